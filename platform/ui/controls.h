@@ -1,0 +1,334 @@
+// The control layer: the few widgets the player's windows are made of, with the events and units
+// the windows' handlers expect.
+//
+// Units. A control's place and size are single-precision values in its window's coordinate system:
+// pixels for windows made with Scale::Pixels (the main window), twips for Scale::Twips (the side
+// windows); fractions are kept as given and rounded only when the widget is placed on the screen.
+// Mouse events carry the button (1 left, 2 right, 4 middle), the modifier state (1 Shift, 2 Ctrl,
+// 4 Alt) and x, y in the control's own units: twips for labels, images and text boxes, the user
+// scale for picture boxes. Key events carry Windows virtual-key codes (keys.h).
+//
+// Colours are COLORREF values, 0x00BBGGRR (colors.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPolygon>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QTimer;
+
+namespace ui {
+
+using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+using KeyHandler = std::function<void(int& keyCode, int shift)>;  // set keyCode to 0 to swallow
+using PressHandler = std::function<void(int& ascii)>;            // set ascii to 0 to swallow
+using Handler = std::function<void()>;
+
+enum class Scale { Pixels, Twips };
+
+// What every control has: place, size, visibility, enabled state, fonts, colours, mouse events.
+class Control : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Control(QWidget* parent);
+
+  // Place and size in the window's units, as set (not as rounded on the screen).
+  float Left() const { return left_; }
+  float Top() const { return top_; }
+  float Width() const { return width_; }
+  float Height() const { return height_; }
+  void SetLeft(float v);
+  void SetTop(float v);
+  void SetWidth(float v);
+  void SetHeight(float v);
+  void Move(float left, float top, float width, float height);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+
+  uint32_t ForeColor() const { return fore_; }
+  void SetForeColor(uint32_t colorref);
+  uint32_t BackColor() const { return back_; }
+  void SetBackColor(uint32_t colorref);
+  // Font by name as the windows ask for it (fonts.h maps it to installed families).
+  void SetFontSpec(const QString& name, float points, bool bold);
+  float FontSize() const { return fontPoints_; }
+  QString FontName() const { return fontName_; }
+  bool FontBold() const { return fontBold_; }
+  void SetFontSize(float points);
+  void SetCursorImage(const QImage& image, int hotX, int hotY);
+
+  MouseHandler MouseDown, MouseMove, MouseUp;
+  Handler Click, DblClick;
+  KeyHandler KeyDown, KeyUp;
+  PressHandler KeyPress;
+
+  // Converts a widget pixel position to the units of the control's mouse events and back.
+  virtual QPointF ToUnits(QPointF pixel) const;
+  virtual QPointF ToPixels(QPointF units) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  float UnitsPerPixel() const;  // 1 for pixel windows, tx for twips windows
+  void Reposition();
+
+  float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true, enabled_ = true;
+  uint32_t fore_ = 0x00000000, back_ = 0x00FFFFFF;
+  QString fontName_;
+  float fontPoints_ = 9;
+  bool fontBold_ = false;
+  bool pressed_ = false;  // a press is in progress: its release makes a click
+};
+
+// A caption: transparent or opaque, aligned left, centre or right.
+class Label : public Control {
+  Q_OBJECT
+ public:
+  explicit Label(QWidget* parent);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+  void SetTransparent(bool transparent);  // transparent: only the text is drawn
+  bool Transparent() const { return transparent_; }
+  void SetAlignment(Qt::Alignment a);
+ protected:
+  void paintEvent(QPaintEvent*) override;
+ private:
+  QString caption_;
+  bool transparent_ = false;
+  Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignTop;
+};
+
+// A picture, the size of its picture. Hidden picture holders are images that are never shown.
+class Image : public Control {
+  Q_OBJECT
+ public:
+  explicit Image(QWidget* parent);
+  const QImage& Picture() const { return picture_; }
+  void SetPicture(const QImage& picture);  // also sizes the control to the picture
+ protected:
+  void paintEvent(QPaintEvent*) override;
+ private:
+  QImage picture_;
+};
+
+// A drawing area with a user scale: (0, 0) at the top left, ScaleWidth x ScaleHeight units.
+// With AutoRedraw its drawing is persistent (kept in an image and repainted from it). Its drawing
+// surface has an integer handle (Hdc) through which a media device can draw into it.
+class PictureBox : public Control {
+  Q_OBJECT
+ public:
+  explicit PictureBox(QWidget* parent);
+  ~PictureBox() override;
+  float ScaleWidth() const { return scaleW_; }
+  float ScaleHeight() const { return scaleH_; }
+  void SetScaleWidth(float w);
+  void SetScaleHeight(float h);
+  void SetScale(float w, float h) { SetScaleWidth(w); SetScaleHeight(h); }
+  void SetAutoRedraw(bool on);
+  void SetPicture(const QImage& picture);  // background picture, drawn below the drawing
+  const QImage& Picture() const { return picture_; }
+
+  // Drawing in user units with COLORREF colours.
+  void FillBox(float x1, float y1, float x2, float y2, uint32_t colorref);  // corners included
+  void DrawLine(float x1, float y1, float x2, float y2, uint32_t colorref);
+  void FillCircle(float x, float y, float radius, uint32_t colorref);  // radius in x units
+  void Cls();  // clears the drawing to the back colour (the picture stays)
+  QImage Snapshot() const;  // what the box shows now, at its pixel size
+  QImage& Surface() { return surface_; }  // the persistent drawing, at the box's pixel size
+  int Hdc() const { return hdc_; }
+
+  QPointF ToUnits(QPointF pixel) const override;
+  QPointF ToPixels(QPointF units) const override;
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+ private:
+  QImage picture_;
+  QImage surface_;
+  float scaleW_ = 1, scaleH_ = 1;
+  bool autoRedraw_ = false;
+  int hdc_ = 0;
+};
+
+// A one-line text box.
+class TextBox : public Control {
+  Q_OBJECT
+ public:
+  explicit TextBox(QWidget* parent);
+  QString Text() const;
+  void SetText(const QString& text);  // runs Change when the text changes
+  void SetReadOnly(bool on);
+  void SetBorder(bool on);
+  void SetAlignment(Qt::Alignment a);
+  Handler Change;
+ private:
+  class QLineEdit* edit_;
+};
+
+class CheckBox : public Control {
+  Q_OBJECT
+ public:
+  explicit CheckBox(QWidget* parent);
+  QString Caption() const;
+  void SetCaption(const QString& text);
+  int Value() const;           // 0 clear, 1 ticked
+  void SetValue(int value);    // runs Click when the value changes, as a user's click does
+ private:
+  class QCheckBox* box_;
+};
+
+class OptionButton : public Control {
+  Q_OBJECT
+ public:
+  explicit OptionButton(QWidget* parent);
+  QString Caption() const;
+  void SetCaption(const QString& text);
+  bool Value() const;
+  void SetValue(bool on);      // runs Click when it becomes selected
+ private:
+  class QRadioButton* button_;
+};
+
+// A drop-down list.
+class ComboBox : public Control {
+  Q_OBJECT
+ public:
+  explicit ComboBox(QWidget* parent);
+  void AddItem(const QString& text);
+  void Clear();
+  int ListCount() const;
+  int ListIndex() const;        // -1 when nothing is chosen
+  void SetListIndex(int index); // runs Click when it changes
+  QString Text() const;
+ private:
+  class QComboBox* combo_;
+};
+
+// A horizontal scroll bar.
+class HScrollBar : public Control {
+  Q_OBJECT
+ public:
+  explicit HScrollBar(QWidget* parent);
+  int Min() const;
+  int Max() const;
+  int Value() const;
+  void SetRange(int min, int max);
+  void SetValue(int value);     // runs Change when it changes
+  void SetSteps(int small, int large);
+  Handler Change, Scroll;       // Scroll while the thumb is dragged
+ private:
+  class QScrollBar* bar_;
+};
+
+class Button : public Control {
+  Q_OBJECT
+ public:
+  explicit Button(QWidget* parent);
+  QString Caption() const;
+  void SetCaption(const QString& text);
+ private:
+  class QPushButton* button_;
+};
+
+// A framed group with a caption; controls inside it take it as their parent.
+class Frame : public Control {
+  Q_OBJECT
+ public:
+  explicit Frame(QWidget* parent);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& text);
+ protected:
+  void paintEvent(QPaintEvent*) override;
+ private:
+  QString caption_;
+};
+
+// A periodic timer on the UI thread.
+class Timer : public QObject {
+  Q_OBJECT
+ public:
+  explicit Timer(QObject* parent);
+  int Interval() const;
+  void SetInterval(int ms);
+  bool Enabled() const;
+  void SetEnabled(bool on);
+  Handler Tick;
+ private:
+  QTimer* timer_;
+};
+
+// A top-level window. Its place and size are in twips; its controls use `scale` units.
+class Window : public QWidget {
+  Q_OBJECT
+ public:
+  Window(Scale scale, QWidget* parent = nullptr);
+  Scale CoordinateScale() const { return scale_; }
+
+  QString Caption() const;
+  void SetCaption(const QString& text);
+  void SetBorderless(bool on);   // no frame and no caption bar
+  void SetToolWindow(bool on);   // a small side window that stays with the main window
+  void SetKeyPreview(bool on);   // the window's key handlers see keys before its controls
+  void SetBackColor(uint32_t colorref);
+  void SetBackground(const QImage& picture);  // drawn at the top left, at its own size
+  const QImage& Background() const { return background_; }
+  void SetFontSpec(const QString& name, float points, bool bold);
+
+  // Outer place and size in twips (converted with the screen's twips per pixel).
+  int LeftTwips() const;
+  int TopTwips() const;
+  int WidthTwips() const;
+  int HeightTwips() const;
+  void SetLeftTwips(int v);
+  void SetTopTwips(int v);
+  void SetWidthTwips(int v);
+  void SetHeightTwips(int v);
+
+  // The window's outline: a polygon in pixels, filled odd-even, with the right and bottom edges
+  // left out as the system's polygon regions do. An empty polygon removes the outline.
+  void SetOutline(const QPolygon& points);
+  const QRegion& OutlineRegion() const { return outline_; }
+
+  void SetBusyCursor(bool busy);  // the hourglass over the whole window while busy
+  void Minimize();
+
+  // Events. Unload is asked when the window closes; setting cancel keeps it open.
+  Handler Load;
+  std::function<void(int& cancel)> Unload;
+  KeyHandler KeyDown, KeyUp;
+  PressHandler KeyPress;
+  MouseHandler MouseDown, MouseMove, MouseUp;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;  // key preview
+  void paintEvent(QPaintEvent*) override;
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+ private:
+  Scale scale_;
+  bool keyPreview_ = false;
+  bool loaded_ = false;
+  QImage background_;
+  QRegion outline_;
+  uint32_t back_ = 0x00E0E0E0;
+};
+
+// Lets pending window events run (the UI thread's event loop, once through).
+void DoEvents();
+
+}  // namespace ui
