@@ -1,0 +1,44 @@
+// The playback engine's operations, by file. Each takes the player's context first.
+#pragma once
+
+#include <cstdint>
+#include <QString>
+
+#include "engine/player.h"
+
+namespace orb {
+
+// channel.cpp: reading answers of the media command channel, and the shared queries.
+int32_t ReadNumber(const QString& answer);  // leading number, rounded; no number gives 0
+int32_t QueryPosition();   // "status MovieFile position"; -1 when the send fails
+int16_t QueryPlaying();    // "status MovieFile mode": 1 playing, 0 not, -1 when the send fails
+
+// open_close.cpp: opening and closing a movie, the open dialog, the video-property command.
+int16_t OpenMovie(Player& p, QString& path);
+void QueryLength(Player& p);
+void ShowMovieWindow(Player& p);
+void SetControlsActive(Player& p, int16_t state);
+void CloseMovie(Player& p);
+void OpenFromDialog(Player& p);
+void ShowVideoProperties(Player& p);  // MnuProperty: "configure MovieFile"
+QString FolderOfPath(QString& path);
+QString FileNameOfPath(Player& p, QString& path);
+QString ExtensionOfPath(QString& path);
+
+// playback.cpp: the four operations that move the movie.
+void PlayMovie(Player& p);
+void StopMovie(Player& p);
+void SeekTo(Player& p, int32_t& target);
+void StepBy(Player& p, int16_t& step);
+
+// poll.cpp: the tick of Timer1.
+void PollTick(Player& p);
+
+// display.cpp: the position display.
+void ShowPosition(Player& p, int32_t& pos);
+void ShowLength(Player& p, int32_t& len);
+void ClickNowRem(Player& p);     // click on Label5
+void ClickFrameTime(Player& p);  // click on Label6
+void Text2Changed(Player& p);    // change of Text2
+
+}  // namespace orb
