@@ -1,0 +1,38 @@
+// Makes small movies whose every frame is identifiable from its picture: frame n carries its
+// number drawn as a pattern of blocks (readable after lossy coding and scaling), and for sound a
+// tone per channel. Used by the device tests, the engine tests, the benchmark and the demo movie.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace moviegen {
+
+struct Spec {
+  QString path;                     // output file; the container follows from `container`
+  QString container = "avi";        // "avi", "mpeg" (MPEG-2 program stream), "mp4", "mkv", "wav"
+  QString codec = "mjpeg";          // "mjpeg", "mpeg4", "h264", "mpeg2video", "mpeg1video", "rawvideo"
+  int width = 160;                  // pixels
+  int height = 120;                 // pixels
+  int fpsNum = 25, fpsDen = 1;      // frame rate
+  int frames = 50;                  // video frames
+  int gop = 12;                     // keyframe interval, frames
+  int bframes = 0;                  // B-frames between references (inter codecs)
+  bool video = true;                // false: a sound-only file
+  bool audio = false;               // add a stereo sound track
+  int sampleRate = 44100;
+  double leftHz = 440, rightHz = 660;  // the two channels' tones (they differ)
+  double leftAmplitude = 0.5, rightAmplitude = 0.5;
+  double audioSeconds = 0;          // sound length for sound-only files (0: frames / fps)
+};
+
+// Writes the movie; false with a reason in `error` when it cannot.
+bool MakeMovie(const Spec& spec, QString* error = nullptr);
+
+// The picture of frame n at a size (what MakeMovie encodes).
+QImage FramePicture(int n, int width, int height);
+
+// Reads the frame number back from a decoded (possibly scaled, lossy) picture; -1 when unreadable.
+int FrameNumber(const QImage& picture);
+
+}  // namespace moviegen
