@@ -14,6 +14,7 @@ QString FileListPart(const QString& text);
 QString SwitchPart(const QString& text);
 QString NthToken(QString& list, const QString& separator, int16_t n);
 QString NthField(const QString& text, int16_t n, const QString& separator);
+QString TrimBlanks(const QString& text);  // removes leading and trailing blanks (only ' ')
 
 // switches.cpp: reading the switches, and the stored preferences as switches.
 QString SettingsToSwitches();
