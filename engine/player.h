@@ -1,6 +1,8 @@
 // The context every operation receives: the one state record and the windows that exist.
 #pragma once
 
+#include <QStringList>
+
 #include "engine/player_state.h"
 
 namespace orb {
@@ -15,9 +17,19 @@ struct Windows {
   Form2* form2 = nullptr;  // the menu form, never shown
 };
 
+// The run as the start-up read it, and how it ends. File names may hold blanks, so the list of
+// the command line's files is kept here whole; CmdFileList holds the same names joined by blanks.
+struct Run {
+  QStringList Files;          // the command line's file names, in order, each one whole
+  int ExitStatus = 0;         // the program's exit status: 1 once an open has failed
+  bool Ended = false;         // QuitAll or MnuEnd has unloaded the windows: the run is over
+  bool LeaveEventLoop = false;  // set by the program: the end also leaves the application's loop
+};
+
 struct Player {
   PlayerState st;
   Windows win;
+  Run run;
 };
 
 }  // namespace orb
