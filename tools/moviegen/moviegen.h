@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace moviegen {
@@ -34,5 +35,19 @@ QImage FramePicture(int n, int width, int height);
 
 // Reads the frame number back from a decoded (possibly scaled, lossy) picture; -1 when unreadable.
 int FrameNumber(const QImage& picture);
+
+// What a file holds when decoded from start to end: every video frame's number in presentation
+// order (-1 for an unreadable picture) and the sound's length and tones.
+struct Probe {
+  QList<int> frameNumbers;
+  int width = 0, height = 0;        // pixels of the decoded pictures
+  int audioChannels = 0;
+  long long audioSamples = 0;       // per channel, at audioSampleRate
+  int audioSampleRate = 0;
+  double leftHz = 0, rightHz = 0;   // each channel's tone, from its rising zero crossings
+  double leftPeak = 0, rightPeak = 0;  // each channel's largest level, 0..1
+  QString error;                    // empty when the whole file decoded
+};
+Probe ProbeMovie(const QString& path);
 
 }  // namespace moviegen
