@@ -12,6 +12,16 @@ namespace orb {
 int32_t ReadNumber(const QString& answer);  // leading number, rounded; no number gives 0
 int32_t QueryPosition();   // "status MovieFile position"; -1 when the send fails
 int16_t QueryPlaying();    // "status MovieFile mode": 1 playing, 0 not, -1 when the send fails
+double ReadDecimal(const QString& answer);  // leading decimal number, unrounded; no number gives 0
+// The four numbers of a "where" answer (left, top, width, height, pixels), split at single blanks.
+struct WhereRect {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+};
+// Reads the fields as whole numbers; a field that holds no number reads as 0. Returns false when
+// any of the four holds no number (as for a device without a window).
+bool ReadWhere(const QString& answer, WhereRect& rect);
+// A number written with a sign position: a blank before 0 or more, "-" before a negative number.
+QString SignedText(int32_t n);
 
 // open_close.cpp: opening and closing a movie, the open dialog, the video-property command.
 int16_t OpenMovie(Player& p, QString& path);

@@ -1,0 +1,104 @@
+// The position display: Text1 (current or remaining position), Text2 (length), the seek bar
+// Picture2, and the two labels that switch them ("Now"/"Rem", "Frame"/"Time").
+#include "engine/engine.h"
+#include "platform/mci/mci.h"
+#include "shell/form1.h"
+
+namespace orb {
+namespace {
+
+constexpr uint32_t kBarBack = 0x00008000;  // the bar's empty part, green
+constexpr uint32_t kBarFill = 0x0000FF00;  // the part up to the position, bright green
+constexpr float kBarTop = 3;               // rows 3..10 of the seek bar hold the position bar
+constexpr float kBarBottom = 10;
+
+// Milliseconds as seconds and tenths, each with its sign position: 83 456 ms is " 83. 4".
+QString TimeText(int32_t ms) {
+  const int32_t s = ms / 1000;
+  const int32_t t = ms / 100 - s * 10;
+  return SignedText(s) + QStringLiteral(".") + SignedText(t);
+}
+
+// The device counts in milliseconds only for the length of one display call.
+void TimeFormatMilliseconds() { mci::mciExecute(QStringLiteral("set MovieFile time format milliseconds")); }
+void TimeFormatFrames() { mci::mciExecute(QStringLiteral("set MovieFile time format frames")); }
+
+// "status MovieFile length" read as a whole number; a failed query reads what the answer holds.
+int32_t QueryLengthNow() {
+  QString answer;
+  mci::mciSendStringA(QStringLiteral("status MovieFile length"), answer);
+  return ReadNumber(answer);
+}
+
+void DrawSeekBar(Form1& f, int32_t total, int32_t pos) {
+  f.Picture2.FillBox(0, kBarTop, float(total), kBarBottom, kBarBack);
+  f.Picture2.FillBox(0, kBarTop, float(pos), kBarBottom, kBarFill);
+}
+
+// The position in seconds, asked afresh from the device (current or remaining part).
+QString PositionTimeText(Player& p) {
+  TimeFormatMilliseconds();
+  const int32_t m = QueryPosition();
+  const int32_t r = p.st.ShowRemain == 1 ? QueryLengthNow() - m : m;
+  const QString text = TimeText(r);
+  TimeFormatFrames();
+  return text;
+}
+
+QString LengthTimeText() {
+  TimeFormatMilliseconds();
+  const QString text = TimeText(QueryLengthNow());
+  TimeFormatFrames();
+  return text;
+}
+
+}  // namespace
+
+void ShowPosition(Player& p, int32_t& pos) {
+  if (pos < 0) pos = 0;
+  Form1* f = p.win.form1;
+  if (!f) return;
+  DrawSeekBar(*f, p.st.TotalLength, pos);
+  if (p.st.ShowTime == 0) {
+    const int32_t shown = p.st.ShowRemain == 1 ? p.st.TotalLength - pos : pos;
+    f->Text1.SetText(QString::number(shown));
+    return;
+  }
+  f->Text1.SetText(PositionTimeText(p));
+}
+
+void ShowLength(Player& p, int32_t& len) {
+  if (len < 0) len = 0;
+  Form1* f = p.win.form1;
+  if (!f) return;
+  f->Text2.SetText(p.st.ShowTime == 0 ? QString::number(len) : LengthTimeText());
+}
+
+void ClickNowRem(Player& p) {
+  Form1* f = p.win.form1;
+  if (!f) return;
+  p.st.ShowRemain = p.st.ShowRemain == 1 ? 0 : 1;
+  f->Label5.SetCaption(p.st.ShowRemain == 1 ? QStringLiteral("Rem") : QStringLiteral("Now"));
+  if (p.st.FileOpen != 1) return;
+  int32_t pos = QueryPosition();
+  ShowPosition(p, pos);
+}
+
+void ClickFrameTime(Player& p) {
+  Form1* f = p.win.form1;
+  if (!f) return;
+  p.st.ShowTime = p.st.ShowTime == 1 ? 0 : 1;
+  f->Label6.SetCaption(p.st.ShowTime == 1 ? QStringLiteral("Time") : QStringLiteral("Frame"));
+  if (p.st.FileOpen != 1) return;
+  ShowLength(p, p.st.TotalLength);
+}
+
+// The seek bar's user scale follows the length. A length of 0 keeps the old scale: a scale of
+// zero width has no units to draw in.
+void Text2Changed(Player& p) {
+  Form1* f = p.win.form1;
+  if (!f || f->Text2.Text().isEmpty() || p.st.TotalLength <= 0) return;
+  f->Picture2.SetScaleWidth(float(p.st.TotalLength));
+}
+
+}  // namespace orb

@@ -1,0 +1,236 @@
+// Opening and closing the movie under the alias MovieFile, the open dialog, the lit and dark looks
+// of the panel, the video-property command, and the path helpers.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <QDir>
+
+#include "engine/engine.h"
+#include "panel/panel.h"
+#include "platform/mci/mci.h"
+#include "platform/ui/dialogs.h"
+#include "shell/form1.h"
+#include "shell/form2.h"
+#include "startup/startup.h"
+#include "video/video.h"
+
+namespace orb {
+namespace {
+
+// The open dialog's file types, in the order the dialog lists them.
+const QString kMovieFilter = QStringLiteral(
+    "ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;*.mps;*.mpv;*.vbs|Video for Windows(*.avi)|*.avi|"
+    "MPEG Player|*.mpg;*.mps;*.mpv;*.vbs|その他|*.*");
+const QString kOpenFailedText =
+    QStringLiteral("コマンドラインが不正です。指定されたファイルのOPENが不可能です。byORBL");
+const QString kMessageTitle = QStringLiteral("Orbelle");
+constexpr int kNameLabelLength = 50;  // the file-name label shows at most this many characters
+constexpr int kExtensionLength = 3;   // characters of the extension that name the device kind
+
+// Panel colours (0x00BBGGRR).
+constexpr uint32_t kDisplayLit = 0x0000FF00;   // "Now"/"Frame" with a movie
+constexpr uint32_t kDisplayDark = 0x00004000;  // the same without one
+constexpr uint32_t kVolumeLit = 0x000000FF;    // "L"/"R" sounding
+constexpr uint32_t kVolumeDark = 0x00000080;   // "L"/"R" muted or no movie
+constexpr uint32_t kMarkDark = 0x00008080;     // "A" and "B" without a movie
+constexpr uint32_t kSectionDark = 0x00404000;  // "⇔" without a movie
+
+// Volumes: the whole part of the device's answer (fraction dropped toward minus infinity).
+int16_t QueryVolume(const QString& command) {
+  QString answer;
+  mci::mciSendStringA(command, answer);
+  const double v = std::floor(ReadDecimal(answer));
+  return int16_t(std::clamp<double>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+// A "where" query: fields 3 and 4 as width and height; a field without a number reads as 0.
+void QuerySize(const QString& command, int32_t& width, int32_t& height) {
+  QString answer;
+  mci::mciSendStringA(command, answer);
+  WhereRect rect;
+  ReadWhere(answer, rect);
+  width = rect.w;
+  height = rect.h;
+}
+
+void QueryWindowSizes(PlayerState& st) {
+  QuerySize(QStringLiteral("where MovieFile window "), st.WinWidth, st.WinHeight);
+  QuerySize(QStringLiteral("where MovieFile source max "), st.SourceWidth, st.SourceHeight);
+  st.FrameExtraX = st.WinWidth - st.SourceWidth;
+  st.FrameExtraY = st.WinHeight - st.SourceHeight;
+}
+
+void QueryVolumes(Player& p) {
+  p.st.SysVolLeft = p.st.VolLeft = QueryVolume(QStringLiteral("status MovieFile Left volume"));
+  p.st.SysVolRight = p.st.VolRight = QueryVolume(QStringLiteral("status MovieFile Right volume"));
+  DrawVolume(p, 1, p.st.SysVolLeft);
+  DrawVolume(p, 3, p.st.SysVolRight);
+  if (p.win.form1) p.win.form1->PicVol.SetScale(1000, 150);
+}
+
+void ShowFileName(Player& p, QString& path) {
+  Form1* f = p.win.form1;
+  if (!f) return;
+  f->File1.InitDir = FolderOfPath(path);
+  f->Label4.SetCaption(FileNameOfPath(p, path));
+  f->Label3.SetCaption(FileNameOfPath(p, path));
+}
+
+void SetPropertyEntry(Player& p, bool enabled) {
+  if (p.win.form2 && p.win.form2->MnuProperty) p.win.form2->MnuProperty->setEnabled(enabled);
+}
+
+void SetBusy(Player& p, bool busy) {
+  if (p.win.form1) p.win.form1->SetBusyCursor(busy);
+}
+
+// The open failed and the device's box has been shown: the real reason, then the player's own.
+int16_t ReportOpenFailure(Player& p) {
+  const QString reason = mci::mciGetErrorStringA(0);
+  SetBusy(p, false);
+  ui::CurrentDialogs().Message(reason, ui::Icon::Exclamation, kMessageTitle);
+  ui::CurrentDialogs().Message(kOpenFailedText, ui::Icon::Exclamation, kMessageTitle);
+  return 0;
+}
+
+void ShowNoMovieLook(Player& p, Form1& f) {
+  f.Label3.SetCaption(QString());
+  f.Label4.SetCaption(QString());
+  f.Label5.SetForeColor(kDisplayDark);
+  f.Label6.SetForeColor(kDisplayDark);
+  f.Text1.SetText(QString());
+  f.Text2.SetText(QString());
+  f.Picture2.Cls();
+  f.Label8.SetForeColor(kMarkDark);
+  f.Label10.SetForeColor(kMarkDark);
+  f.Label9.SetForeColor(kSectionDark);
+  f.ImageCapture.SetPicture(f.ImgCaptureOff.Picture());
+  f.Image7.SetPicture(f.ImgAllOff.Picture());
+  DrawVolume(p, 2, 0);
+  f.LblVolLeft.SetForeColor(kVolumeDark);
+  f.LblVolRight.SetForeColor(kVolumeDark);
+  p.st.SectionRepeat = 0;
+}
+
+void ShowMovieOpenLook(Form1& f) {
+  f.Label5.SetForeColor(kDisplayLit);
+  f.Label6.SetForeColor(kDisplayLit);
+  f.ImageCapture.SetPicture(f.ImgCaptureOn.Picture());
+  f.Image7.SetPicture(f.ImgAllOn.Picture());
+  f.LblVolLeft.SetForeColor(kVolumeLit);
+  f.LblVolRight.SetForeColor(kVolumeLit);
+}
+
+void PutBackVolumes(Player& p) {
+  mci::mciExecute(QStringLiteral("setaudio MovieFile left volume to ") + QString::number(p.st.SysVolLeft) +
+                  QStringLiteral(" wait "));
+  mci::mciExecute(QStringLiteral("setaudio MovieFile right volume to ") + QString::number(p.st.SysVolRight) +
+                  QStringLiteral(" wait "));
+  DrawVolume(p, 1, p.st.SysVolLeft);
+  DrawVolume(p, 3, p.st.SysVolRight);
+}
+
+// The text behind the last "/" of a path (the whole path when it has none).
+QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+}  // namespace
+
+int16_t OpenMovie(Player& p, QString& path) {
+  const QString open = QStringLiteral("open \"") + path + QStringLiteral("\" alias MovieFile style overlapped");
+  if (mci::mciExecute(open) == 0) return ReportOpenFailure(p);
+  ShowFileName(p, path);
+  p.st.DeviceKind = ExtensionOfPath(path);
+  const bool avi = p.st.DeviceKind == QStringLiteral("AVI");
+  if (avi) mci::mciExecute(QStringLiteral("set MovieFile seek exactly on"));
+  QueryWindowSizes(p.st);
+  QueryVolumes(p);
+  p.st.FileOpen = 1;
+  SetControlsActive(p, 1);
+  SetPropertyEntry(p, true);
+  PlaceVideoWindow(p, 0);
+  if (avi) mci::mciExecute(QStringLiteral("set MovieFile speed ") + QString::number(p.st.Speed));
+  return 1;
+}
+
+void QueryLength(Player& p) {
+  QString answer;
+  mci::mciSendStringA(QStringLiteral("status MovieFile length"), answer);
+  p.st.TotalLength = ReadNumber(answer);
+}
+
+void ShowMovieWindow(Player& p) {
+  ShowLength(p, p.st.TotalLength);
+  if (p.st.DeviceKind.compare(QStringLiteral("CDA"), Qt::CaseInsensitive) == 0) return;  // CD audio: no window
+  mci::mciExecute(QStringLiteral("realize MovieFile normal"));
+  mci::mciExecute(QStringLiteral("window MovieFile state show"));
+}
+
+void SetControlsActive(Player& p, int16_t state) {
+  Form1* f = p.win.form1;
+  if (!f) return;
+  if (state == 0) ShowNoMovieLook(p, *f);
+  if (state == 1) ShowMovieOpenLook(*f);
+}
+
+void CloseMovie(Player& p) {
+  if (p.st.Stopped == 0) StopMovie(p);
+  if (p.st.FileOpen == 0) return;
+  PutBackVolumes(p);
+  PlayMovie(p);
+  mci::mciExecute(QStringLiteral("close MovieFile wait"));
+  p.st.FileOpen = 0;
+  SetControlsActive(p, 0);
+  SetPropertyEntry(p, false);
+}
+
+void OpenFromDialog(Player& p) {
+  if (p.st.FileOpen == 1) CloseMovie(p);
+  Form1* f = p.win.form1;
+  if (!f) return;
+  f->File1.Filter = kMovieFilter;
+  f->File1.FileName = QString();
+  f->File1.ShowOpen();
+  if (f->File1.FileName.isEmpty()) return;  // cancelled: no movie is open now
+  p.st.MovieFileName = f->File1.FileName;
+  SetBusy(p, true);
+  if (OpenMovie(p, p.st.MovieFileName) == 0) {
+    QuitAll(p);
+    return;
+  }
+  QueryLength(p);
+  ShowMovieWindow(p);
+  PlayMovie(p);
+  SetBusy(p, false);
+  if (p.win.form1) p.win.form1->activateWindow();
+}
+
+void ShowVideoProperties(Player& p) {
+  if (p.st.FileOpen == 0) return;  // the menu entry is disabled without a movie
+  mci::mciExecute(QStringLiteral("configure MovieFile"));
+}
+
+// The folder of a path: the text before its last "/" ("/" for a file in the root folder); a name
+// without any "/" lies in the current folder.
+QString FolderOfPath(QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  if (slash < 0) return QDir::currentPath();
+  if (slash == 0) return QStringLiteral("/");
+  return path.left(slash);
+}
+
+// The file name for the labels (its last 50 characters); the open dialog is set to start in the
+// folder of the movie.
+QString FileNameOfPath(Player& p, QString& path) {
+  if (p.win.form1) p.win.form1->File1.InitDir = FolderOfPath(p.st.MovieFileName);
+  return NamePart(path).right(kNameLabelLength);
+}
+
+// Up to three characters after the last "." of the name, upper-cased; empty without a ".".
+QString ExtensionOfPath(QString& path) {
+  const QString name = NamePart(path);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot < 0) return QString();
+  return name.mid(dot + 1, kExtensionLength).toUpper();
+}
+
+}  // namespace orb
