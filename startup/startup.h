@@ -19,11 +19,46 @@ QString TrimBlanks(const QString& text);  // removes leading and trailing blanks
 // switches.cpp: reading the switches, and the stored preferences as switches.
 QString SettingsToSwitches();
 
+// When a switch is read: before the open, after a successful open; `onNextEntry` switches are
+// read again for every later entry of the file list.
+enum class SwitchStage { BeforeOpen, AfterOpen };
+
+// The command line split into its two parts. Each argument is one token: the arguments before the
+// first switch argument are file names, each one whole; that argument and all after it, joined by
+// blanks, are the switch part ("--word" and "--word=value" written as "/word" and "/word value").
+struct CommandLineParts {
+  QStringList files;
+  QString switches;
+};
+CommandLineParts SplitArguments(const QStringList& arguments);
+// "/" (or "--") and a switch word in any case, the word ending at the end or at a non-letter.
+bool IsSwitchArgument(const QString& argument);
+
+// 1-based position of a switch word ("/SPEED") in a text, ignoring case, where the word is not
+// followed by a letter; 0 when absent.
+int FindSwitch(const QString& text, const QString& word);
+// Finds a switch and its value in `cmdLine`, keeping the steps in `scratch`; returns the value
+// (empty when the switch is absent or has none). Marks ("/A", "/B") read six untrimmed characters.
+QString ReadSwitchValue(const QString& cmdLine, const QString& word, ParseGroup& scratch);
+// Reads a value as a number the way a switch does: a leading number after blanks; false if none.
+bool ReadSwitchNumber(const QString& value, double& number);
+
+// Reads the switches of a stage from p.st.CmdLine and applies them, in the order of the table.
+// Reading after an open ends early when mark A is refused ("/B" is then skipped).
+void ReadSwitches(Player& p, ParseGroup& scratch, SwitchStage stage);
+// Reads again the switches that act for every entry of the file list ("/SPEED", "/REPEAT", "/CLOSE").
+void ReadNextEntrySwitches(Player& p, ParseGroup& scratch);
+
+// The click on the "repeat" label (Label7): turns whole-movie repeat on or off.
+void ClickRepeat(Player& p);
+
 // sequence.cpp: the start-up sequence, the playlist and quitting.
 void StartUp(Player& p, const QStringList& arguments);
 void InitDefaults(Player& p);
 void OpenNextPlaylistEntry(Player& p);
 void QuitAll(Player& p);
 void MenuEnd(Player& p);  // MnuEnd
+void MainWindowLoad(Player& p);    // Form1's Load: the remembered position
+void MainWindowUnload(Player& p);  // Form1's Unload: close the movie, remember the position
 
 }  // namespace orb
