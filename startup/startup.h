@@ -61,4 +61,12 @@ void MenuEnd(Player& p);  // MnuEnd
 void MainWindowLoad(Player& p);    // Form1's Load: the remembered position
 void MainWindowUnload(Player& p);  // Form1's Unload: close the movie, remember the position
 
+// wiring.cpp: the composition root's wiring of the windows' events to the operations.
+void WireWindows(Player& p);       // Form1's controls, timers, Load and Unload; Form2's menu
+void ShowTitleMenu(Player& p, float x, float y);  // release of the right button on Label2 (twips)
+
+// auto_dialogs.cpp: the dialog layer of an unattended run (ORBELLE_DIALOGS=auto): every message
+// box is answered at once and written to the standard error, every file dialog is cancelled.
+void InstallAutoDialogs();
+
 }  // namespace orb

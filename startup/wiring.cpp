@@ -1,0 +1,100 @@
+// The composition root's wiring: every event of the main window and of the menu form is turned
+// into a call of an operation with the player's context.
+#include <cmath>
+
+#include "engine/engine.h"
+#include "panel/panel.h"
+#include "platform/ui/screen.h"
+#include "shell/form1.h"
+#include "shell/form2.h"
+#include "startup/startup.h"
+#include "video/video.h"
+
+namespace orb {
+
+namespace {
+
+constexpr int kPollIntervalMs = 400;  // Timer1 in the window's design
+constexpr int kRightButton = 2;
+
+// Position display: "Now"/"Rem", "Frame"/"Time", and the length box.
+void WireDisplay(Player& p, Form1& f) {
+  f.Label5.Click = [&p] { ClickNowRem(p); };
+  f.Label6.Click = [&p] { ClickFrameTime(p); };
+  f.Text2.Change = [&p] { Text2Changed(p); };
+}
+
+// Title and file name: double click on the title quits, on the file name opens a file, and the
+// right button's release on the title opens the pop-up menu.
+void WireTitle(Player& p, Form1& f) {
+  f.Label2.DblClick = [&p] { QuitAll(p); };
+  f.Label2.MouseUp = [&p](int button, int, float x, float y) {
+    if (button == kRightButton) ShowTitleMenu(p, x, y);
+  };
+  f.Label4.DblClick = [&p] { OpenFromDialog(p); };
+}
+
+// Volume meter and its "L" and "R" mute toggles.
+void WireVolume(Player& p, Form1& f) {
+  f.PicVol.MouseDown = [&p](int b, int s, float x, float y) { VolumeMouseDown(p, b, s, x, y); };
+  f.PicVol.MouseMove = [&p](int b, int s, float x, float y) { VolumeMouseMove(p, b, s, x, y); };
+  f.LblVolLeft.Click = [&p] { ClickVolLeft(p); };
+  f.LblVolRight.Click = [&p] { ClickVolRight(p); };
+}
+
+// Size bar of the video window, and whole-movie repeat.
+void WireVideoAndRepeat(Player& p, Form1& f) {
+  f.Image7.MouseDown = [&p](int b, int s, float x, float y) { SizeBarMouseDown(p, b, s, x, y); };
+  f.Label7.Click = [&p] { ClickRepeat(p); };
+}
+
+// The position poll runs from the moment the window is loaded.
+void WireTimers(Player& p, Form1& f) {
+  f.Timer1.Tick = [&p] { PollTick(p); };
+  if (f.Timer1.Interval() <= 0) f.Timer1.SetInterval(kPollIntervalMs);
+  f.Timer1.SetEnabled(true);
+}
+
+// Load puts the window at its remembered place; a close that the window system asks for (not
+// through QuitAll, which unloads the window itself first) ends the run as quitting does.
+void WireLoadAndUnload(Player& p, Form1& f) {
+  f.Load = [&p] { MainWindowLoad(p); };
+  f.Unload = [&p, form = &f](int&) {
+    if (p.win.form1 == form) QuitAll(p);
+  };
+}
+
+// The pop-up menu of the menu form.
+void WireMenu(Player& p, Form2& f) {
+  QObject::connect(f.MnuOpen, &QAction::triggered, &f, [&p] { OpenFromDialog(p); });
+  QObject::connect(f.MnuProperty, &QAction::triggered, &f, [&p] { ShowVideoProperties(p); });
+  QObject::connect(f.MnuEnd, &QAction::triggered, &f, [&p] { MenuEnd(p); });
+}
+
+}  // namespace
+
+void WireWindows(Player& p) {
+  if (Form1* f = p.win.form1) {
+    WireDisplay(p, *f);
+    WireTitle(p, *f);
+    WireVolume(p, *f);
+    WireVideoAndRepeat(p, *f);
+    WireTimers(p, *f);
+    WireLoadAndUnload(p, *f);
+  }
+  if (Form2* f = p.win.form2) WireMenu(p, *f);
+}
+
+// The menu opens at the pointer given in the label's twips plus the window's place in twips,
+// turned into screen pixels.
+void ShowTitleMenu(Player& p, float x, float y) {
+  Form1* f = p.win.form1;
+  Form2* menuForm = p.win.form2;
+  if (!f || !menuForm) return;
+  const int tx = ui::TwipsPerPixelX(), ty = ui::TwipsPerPixelY();
+  const int sx = int(std::lround(x + float(f->LeftTwips()))) / tx;
+  const int sy = int(std::lround(y + float(f->TopTwips()))) / ty;
+  menuForm->Menu.exec(QPoint(sx, sy));
+}
+
+}  // namespace orb
