@@ -28,6 +28,9 @@ class Device {
   // Runs one command (never "open"; "close" is passed in before the device is destroyed).
   // Returns 0 or an error code of errors.h; `answer` receives the answer text.
   virtual uint32_t Execute(const Command& command, QString& answer) = 0;
+  // A short explanation of the last failed Execute (e.g. the file or value concerned), shown
+  // behind the error's own text; empty when there is nothing to add.
+  virtual QString LastErrorDetail() const { return QString(); }
 };
 
 // What an "open" command asks for: `element` is the file or device name (quotes removed), `type`
@@ -38,6 +41,8 @@ struct OpenRequest {
   QString type;
   QString alias;
   QStringList args;
+  // Out: a factory that fails may explain why here (shown behind the error's own text).
+  mutable QString detail;
 };
 
 // Opens a device for a request; returns nullptr and sets `error` when it cannot.

@@ -1,0 +1,82 @@
+// The media command channel: the three calls over the installed backend, and the trace file.
+#include <QByteArray>
+#include <QFile>
+
+#include "platform/mci/errors.h"
+#include "platform/mci/mci.h"
+#include "platform/ui/dialogs.h"
+
+namespace mci {
+namespace {
+
+Backend* g_backend = nullptr;  // the installed backend; owned by whoever installed it
+
+// Writes `text` so that it stays on one line and its end is visible: quotes, backslashes and line
+// breaks are escaped.
+QString QuotedForTrace(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 2);
+  out += QLatin1Char('"');
+  for (QChar c : text) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+    if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
+    else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
+    else out += c;
+  }
+  out += QLatin1Char('"');
+  return out;
+}
+
+// Appends one line to the file named by ORBELLE_MCI_LOG, if any. The file is opened for each line
+// so that a person can follow it, move it or delete it while the player runs; any failure to write
+// is ignored, as the trace must never disturb playback.
+void TraceCommand(const QString& command, uint32_t code, const QString& answer) {
+  const QString path = qEnvironmentVariable("ORBELLE_MCI_LOG");
+  if (path.isEmpty()) return;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+  const QString line = command + QStringLiteral(" -> ") + QString::number(code) + QLatin1Char(' ') +
+                       QuotedForTrace(answer) + QLatin1Char('\n');
+  file.write(line.toUtf8());
+  file.flush();
+}
+
+}  // namespace
+
+Backend* SetBackend(Backend* backend) {
+  Backend* previous = g_backend;
+  g_backend = backend;
+  return previous;
+}
+
+Backend* CurrentBackend() { return g_backend; }
+
+uint32_t mciSendStringA(const QString& command, QString& answer) {
+  answer.clear();
+  uint32_t code = kNoBackend;
+  if (Backend* backend = g_backend) code = backend->Send(command, answer);
+  if (answer.size() > kAnswerLength) answer.truncate(kAnswerLength);
+  TraceCommand(command, code, answer);
+  return code;
+}
+
+int mciExecute(const QString& command) {
+  QString answer;
+  const uint32_t code = mciSendStringA(command, answer);
+  if (code == 0) return 1;
+  // The backend's text of its last failure carries the detail of this one.
+  QString text = mciGetErrorStringA(0);
+  if (text.isEmpty()) text = mciGetErrorStringA(code);
+  ui::CurrentDialogs().DeviceError(text);
+  return 0;
+}
+
+QString mciGetErrorStringA(uint32_t code) {
+  QString text;
+  if (Backend* backend = g_backend) text = backend->ErrorText(code);
+  else text = ErrorText(code == 0 ? kNoBackend : code);
+  if (text.size() > kAnswerLength) text.truncate(kAnswerLength);
+  return text;
+}
+
+}  // namespace mci
