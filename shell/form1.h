@@ -76,6 +76,17 @@ class Form1 : public ui::Window {
   // Window-level values.
   int32_t LastPolledPosition = 0;  // the position read by the latest poll, frames
   int16_t WasStopped = 0;          // Stopped at the press of a transport control
+
+ private:
+  // The design: the window's properties and each group of controls as they look before the
+  // first layout.
+  void DesignWindow();
+  void DesignTitleAndFileName();
+  void DesignDisplay();
+  void DesignMarksAndVolume();
+  void DesignTransport();
+  void DesignHolders();
+  void DesignTimers();
 };
 
 }  // namespace orb

@@ -15,6 +15,13 @@ namespace orb {
 void InitialLayout(Player& p);
 void ApplyStyleMode(Player& p, int16_t mode);
 void PlaceControl(ui::Control& control, float width, float height, float left, float top);
+// Font sizes in points for the screen's twips per pixel tx.
+struct FontSizes {
+  int title;   // Label1, Label2
+  int text;    // file name, display, marks, "L", "R"
+  int repeat;  // Label7
+};
+FontSizes FontSizesFor(int tx);
 
 // outline.cpp: the window outlines.
 using Outline = std::array<QPoint, 10>;
