@@ -83,8 +83,18 @@ class Control : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;  // events of the inner widget
   float UnitsPerPixel() const;  // 1 for pixel windows, tx for twips windows
+  float UnitsPerPixelY() const;  // 1 for pixel windows, ty for twips windows
   void Reposition();
+  // Hosts a standard widget filling the control: its keys and mouse events become the control's.
+  void SetInner(QWidget* inner);
+  QWidget* Inner() const { return inner_; }
+  bool clickOnRelease_ = true;  // a release after a press makes Click (not for value controls)
+  // Key handling shared by the control and its inner widget; true when the key was swallowed.
+  bool HandleKeyDown(QKeyEvent* e);
+  bool HandleKeyUp(QKeyEvent* e);
 
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true, enabled_ = true;
@@ -93,6 +103,11 @@ class Control : public QWidget {
   float fontPoints_ = 9;
   bool fontBold_ = false;
   bool pressed_ = false;  // a press is in progress: its release makes a click
+  bool doubleClicked_ = false;  // the press in progress was a double click: no Click at release
+  QWidget* inner_ = nullptr;
+ private:
+  bool HandleMouse(QEvent* e, QPoint pos);
+  bool DeliverKeyToInner(QKeyEvent* e, int ascii);
 };
 
 // A caption: transparent or opaque, aligned left, centre or right.
@@ -151,6 +166,8 @@ class PictureBox : public Control {
   QImage Snapshot() const;  // what the box shows now, at its pixel size
   QImage& Surface() { return surface_; }  // the persistent drawing, at the box's pixel size
   int Hdc() const { return hdc_; }
+  bool AutoRedraw() const { return autoRedraw_; }
+  void ShowFrame(const QImage& frame);  // a media device's frame, scaled into the drawing
 
   QPointF ToUnits(QPointF pixel) const override;
   QPointF ToPixels(QPointF units) const override;
@@ -163,6 +180,9 @@ class PictureBox : public Control {
   float scaleW_ = 1, scaleH_ = 1;
   bool autoRedraw_ = false;
   int hdc_ = 0;
+  class SurfaceLink* link_ = nullptr;  // the box's entry in the surface registry
+  QPoint ToPixelPoint(float x, float y) const;
+  void PrepareSurface();
 };
 
 // A one-line text box.
@@ -270,6 +290,8 @@ class Timer : public QObject {
   Handler Tick;
  private:
   QTimer* timer_;
+  bool enabled_ = false;  // timers start disabled; an interval of 0 keeps an enabled timer quiet
+  void Apply();
 };
 
 // A top-level window. Its place and size are in twips; its controls use `scale` units.
@@ -306,6 +328,14 @@ class Window : public QWidget {
 
   void SetBusyCursor(bool busy);  // the hourglass over the whole window while busy
   void Minimize();
+  // Runs Load if it has not run yet (showing the window does this by itself).
+  void EnsureLoaded();
+  bool Loaded() const { return loaded_; }
+  // Key preview: the window's handlers see a key of one of its controls first; true when swallowed.
+  bool PreviewKeyDown(int& keyCode, int shift);
+  bool PreviewKeyUp(int& keyCode, int shift);
+  bool PreviewKeyPress(int& ascii);
+  bool KeyPreview() const { return keyPreview_; }
 
   // Events. Unload is asked when the window closes; setting cancel keeps it open.
   Handler Load;
@@ -319,7 +349,19 @@ class Window : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
  private:
+  // Twips as last set, kept while the window's pixel place still matches them.
+  struct TwipsMemo { int twips = 0; int pixels = 0; bool set = false; };
+  int TwipsOf(const TwipsMemo& memo, int pixels, int factor) const;
+  void ApplyOuterSize();
+  TwipsMemo leftMemo_, topMemo_, widthMemo_, heightMemo_;
+  bool busy_ = false;
+
   Scale scale_;
   bool keyPreview_ = false;
   bool loaded_ = false;

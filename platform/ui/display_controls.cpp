@@ -1,0 +1,93 @@
+// Controls that show something and have no widget of their own: labels, images and frames.
+#include <QPainter>
+
+#include "platform/ui/colors.h"
+#include "platform/ui/controls.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------------------------------------
+// Label
+
+Label::Label(QWidget* parent) : Control(parent) {}
+
+void Label::SetCaption(const QString& text) {
+  if (caption_ == text) return;
+  caption_ = text;
+  update();
+}
+
+void Label::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  update();
+}
+
+void Label::SetAlignment(Qt::Alignment a) {
+  align_ = a;
+  update();
+}
+
+void Label::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!transparent_) p.fillRect(rect(), ColorFromRef(back_));
+  p.setFont(font());
+  p.setPen(ColorFromRef(fore_));
+  Qt::Alignment a = align_;
+  if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignTop;
+  if (!(a & Qt::AlignHorizontal_Mask)) a |= Qt::AlignLeft;
+  p.drawText(rect(), int(a) | Qt::TextWordWrap, caption_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Image
+
+Image::Image(QWidget* parent) : Control(parent) {}
+
+void Image::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  if (!picture.isNull()) {
+    width_ = picture.width() * UnitsPerPixel();
+    height_ = picture.height() * UnitsPerPixelY();
+    Reposition();
+  }
+  update();
+}
+
+void Image::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter p(this);
+  p.drawImage(0, 0, picture_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+Frame::Frame(QWidget* parent) : Control(parent) {}
+
+void Frame::SetCaption(const QString& text) {
+  caption_ = text;
+  update();
+}
+
+// An etched box whose caption interrupts the top line near the left.
+void Frame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ColorFromRef(back_));
+  p.setFont(font());
+  const QFontMetrics fm(font());
+  const int lineY = fm.height() / 2;
+  const QRect box(0, lineY, width() - 1, height() - lineY - 1);
+  const QColor base = ColorFromRef(back_);
+  p.setPen(base.darker(150));
+  p.drawRect(box.adjusted(0, 0, -1, -1));
+  p.setPen(base.lighter(150));
+  p.drawRect(box.adjusted(1, 1, 0, 0));
+  if (caption_.isEmpty()) return;
+  const int textW = fm.horizontalAdvance(caption_);
+  const QRect textRect(8, 0, textW + 4, fm.height());
+  p.fillRect(textRect, base);
+  p.setPen(ColorFromRef(fore_));
+  p.drawText(textRect, Qt::AlignCenter, caption_);
+}
+
+}  // namespace ui

@@ -1,0 +1,80 @@
+#include "platform/ui/keys.h"
+
+#include <unordered_map>
+
+namespace ui {
+namespace {
+
+// Keys whose code does not follow from a range (letters, digits, F keys are ranges).
+const std::unordered_map<int, int>& KeyTable() {
+  static const std::unordered_map<int, int> table = {
+      {Qt::Key_Backspace, kVkBack},    {Qt::Key_Tab, kVkTab},
+      {Qt::Key_Backtab, kVkTab},       {Qt::Key_Return, kVkReturn},
+      {Qt::Key_Enter, kVkReturn},      {Qt::Key_Shift, kVkShift},
+      {Qt::Key_Control, kVkControl},   {Qt::Key_Alt, kVkMenu},
+      {Qt::Key_Escape, kVkEscape},     {Qt::Key_Space, kVkSpace},
+      {Qt::Key_PageUp, kVkPrior},      {Qt::Key_PageDown, kVkNext},
+      {Qt::Key_End, kVkEnd},           {Qt::Key_Home, kVkHome},
+      {Qt::Key_Left, kVkLeft},         {Qt::Key_Up, kVkUp},
+      {Qt::Key_Right, kVkRight},       {Qt::Key_Down, kVkDown},
+      {Qt::Key_Insert, kVkInsert},     {Qt::Key_Delete, kVkDelete},
+      {Qt::Key_Comma, kVkComma},       {Qt::Key_Less, kVkComma},
+      {Qt::Key_Period, kVkPeriod},     {Qt::Key_Greater, kVkPeriod},
+      {Qt::Key_Asterisk, kVkMultiply}, {Qt::Key_Plus, kVkAdd},
+      {Qt::Key_Minus, 189},            {Qt::Key_Slash, 191},
+      {Qt::Key_Zenkaku_Hankaku, kVkHalfWidth}, {Qt::Key_Zenkaku, kVkFullWidth},
+      {Qt::Key_Hankaku, kVkHalfWidth},
+  };
+  return table;
+}
+
+// Keypad keys (Qt marks them with KeypadModifier).
+const std::unordered_map<int, int>& KeypadTable() {
+  static const std::unordered_map<int, int> table = {
+      {Qt::Key_Asterisk, kVkMultiply}, {Qt::Key_Plus, kVkAdd},     {Qt::Key_Minus, kVkSubtract},
+      {Qt::Key_Period, kVkDecimal},    {Qt::Key_Comma, kVkDecimal}, {Qt::Key_Slash, kVkDivide},
+      {Qt::Key_Enter, kVkReturn},      {Qt::Key_Return, kVkReturn},
+  };
+  return table;
+}
+
+int Lookup(const std::unordered_map<int, int>& table, int qtKey) {
+  auto it = table.find(qtKey);
+  return it == table.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
+    return (keypad ? kVkNumpad0 : kVk0) + (qtKey - Qt::Key_0);
+  }
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return kVkA + (qtKey - Qt::Key_A);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return kVkF1 + (qtKey - Qt::Key_F1);
+  if (keypad) {
+    if (int vk = Lookup(KeypadTable(), qtKey)) return vk;
+  }
+  return Lookup(KeyTable(), qtKey);
+}
+
+int VirtualKey(const QKeyEvent& e) { return VirtualKey(e.key(), e.modifiers()); }
+
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+  int state = 0;
+  if (modifiers.testFlag(Qt::ShiftModifier)) state |= 1;
+  if (modifiers.testFlag(Qt::ControlModifier)) state |= 2;
+  if (modifiers.testFlag(Qt::AltModifier)) state |= 4;
+  return state;
+}
+
+int ButtonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+}  // namespace ui

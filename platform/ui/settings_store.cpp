@@ -1,0 +1,148 @@
+// The settings file is a plain INI file: "[group]" lines and "key=value" lines. It is read whole
+// and written whole on every save, through a temporary file that replaces the old one only when
+// everything was written, so a failed save leaves the old file as it was. Lines it does not
+// understand, other groups and other keys are kept as they are.
+#include "platform/ui/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace ui {
+namespace {
+
+// One line of the file, kept as read so that a rewrite changes only the line that was set.
+struct IniLine {
+  QString text;     // the whole line as stored (without the line end)
+  QString group;    // the group the line belongs to (empty before the first group)
+  QString key;      // for "key=value" lines: the key, else empty
+};
+
+QString ConfigRoot() {
+  const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+  if (!xdg.isEmpty()) return QString::fromLocal8Bit(xdg);
+  return QDir::homePath() + "/.config";
+}
+
+bool IsGroupLine(const QString& trimmed) {
+  return trimmed.startsWith('[') && trimmed.endsWith(']') && trimmed.size() >= 2;
+}
+
+QList<IniLine> ParseIni(const QString& text) {
+  QList<IniLine> lines;
+  QString group;
+  const QStringList rows = text.split('\n');
+  for (int i = 0; i < rows.size(); ++i) {
+    QString row = rows[i];
+    if (row.endsWith('\r')) row.chop(1);
+    if (i == rows.size() - 1 && row.isEmpty()) break;  // the end of the last line
+    const QString trimmed = row.trimmed();
+    IniLine line{row, group, {}};
+    if (IsGroupLine(trimmed)) {
+      group = trimmed.mid(1, trimmed.size() - 2).trimmed();
+      line.group = group;
+    } else if (!trimmed.startsWith(';') && !trimmed.startsWith('#') && trimmed.contains('=')) {
+      line.key = trimmed.left(trimmed.indexOf('=')).trimmed();
+    }
+    lines.append(line);
+  }
+  return lines;
+}
+
+QString ValueOf(const IniLine& line) {
+  const QString value = line.text.mid(line.text.indexOf('=') + 1);
+  return value.trimmed();
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QList<IniLine> ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return ParseIni(QString::fromUtf8(file.readAll()));
+}
+
+// Index of the key's line in the group, or -1.
+int FindKey(const QList<IniLine>& lines, const QString& section, const QString& key) {
+  for (int i = 0; i < lines.size(); ++i) {
+    if (!lines[i].key.isEmpty() && SameName(lines[i].group, section) && SameName(lines[i].key, key)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Index after the last line of the group, or -1 when the group is missing.
+int EndOfGroup(const QList<IniLine>& lines, const QString& section) {
+  int end = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (SameName(lines[i].group, section)) end = i + 1;
+  }
+  return end;
+}
+
+// Values are kept on one line: line ends inside a value become blanks.
+QString OneLine(const QString& value) {
+  QString v = value;
+  v.replace('\r', ' ').replace('\n', ' ');
+  return v;
+}
+
+void SetValue(QList<IniLine>& lines, const QString& section, const QString& key, const QString& value) {
+  const QString text = key + "=" + OneLine(value);
+  const int at = FindKey(lines, section, key);
+  if (at >= 0) {
+    lines[at].text = text;
+    return;
+  }
+  int end = EndOfGroup(lines, section);
+  if (end < 0) {
+    if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty()) lines.append({QString(), lines.last().group, {}});
+    lines.append({"[" + section + "]", section, {}});
+    end = lines.size();
+  } else {
+    while (end > 0 && lines[end - 1].text.trimmed().isEmpty() && lines[end - 1].key.isEmpty() &&
+           !IsGroupLine(lines[end - 1].text.trimmed())) {
+      --end;  // keep blank lines between groups after the new key
+    }
+  }
+  lines.insert(end, {text, section, key});
+}
+
+bool WriteFile(const QString& path, const QList<IniLine>& lines) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QByteArray bytes;
+  for (const IniLine& line : lines) bytes += line.text.toUtf8() + '\n';
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+QString SettingsFilePath(const QString& application) {
+  return ConfigRoot() + "/" + application + "/" + application + ".ini";
+}
+
+QString GetSetting(const QString& application, const QString& section, const QString& key,
+                   const QString& defaultValue) {
+  const QList<IniLine> lines = ReadFile(SettingsFilePath(application));
+  const int at = FindKey(lines, section, key);
+  return at < 0 ? defaultValue : ValueOf(lines[at]);
+}
+
+void SaveSetting(const QString& application, const QString& section, const QString& key,
+                 const QString& value) {
+  const QString path = SettingsFilePath(application);
+  QList<IniLine> lines = ReadFile(path);
+  SetValue(lines, section, key, value);
+  WriteFile(path, lines);  // a failed save keeps the old file; the caller has nothing to do
+}
+
+}  // namespace ui

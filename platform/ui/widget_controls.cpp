@@ -1,0 +1,148 @@
+// Controls built on a standard widget: text box, check box, option button, drop-down list,
+// scroll bar and push button.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "platform/ui/controls.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------------------------------------
+// TextBox
+
+TextBox::TextBox(QWidget* parent) : Control(parent), edit_(new QLineEdit(this)) {
+  SetInner(edit_);
+  connect(edit_, &QLineEdit::textChanged, this, [this] {
+    if (Change) Change();
+  });
+}
+
+QString TextBox::Text() const { return edit_->text(); }
+void TextBox::SetText(const QString& text) { edit_->setText(text); }
+void TextBox::SetReadOnly(bool on) { edit_->setReadOnly(on); }
+void TextBox::SetBorder(bool on) { edit_->setFrame(on); }
+void TextBox::SetAlignment(Qt::Alignment a) { edit_->setAlignment(a); }
+
+// ---------------------------------------------------------------------------------------------
+// CheckBox
+
+CheckBox::CheckBox(QWidget* parent) : Control(parent), box_(new QCheckBox(this)) {
+  clickOnRelease_ = false;
+  SetInner(box_);
+  connect(box_, &QCheckBox::toggled, this, [this] {
+    if (Click) Click();
+  });
+}
+
+QString CheckBox::Caption() const { return box_->text(); }
+void CheckBox::SetCaption(const QString& text) { box_->setText(text); }
+int CheckBox::Value() const { return box_->isChecked() ? 1 : 0; }
+void CheckBox::SetValue(int value) { box_->setChecked(value != 0); }
+
+// ---------------------------------------------------------------------------------------------
+// OptionButton: the option buttons of one container exclude each other.
+
+OptionButton::OptionButton(QWidget* parent) : Control(parent), button_(new QRadioButton(this)) {
+  clickOnRelease_ = false;
+  button_->setAutoExclusive(false);
+  SetInner(button_);
+  connect(button_, &QRadioButton::toggled, this, [this](bool on) {
+    if (!on) return;
+    for (QObject* sibling : parentWidget() ? parentWidget()->children() : QObjectList()) {
+      auto* other = qobject_cast<OptionButton*>(sibling);
+      if (other && other != this) other->SetValue(false);
+    }
+    if (Click) Click();
+  });
+  connect(button_, &QRadioButton::clicked, this, [this](bool checked) {
+    if (checked) return;
+    const QSignalBlocker block(button_);  // a click on the chosen option keeps it chosen
+    button_->setChecked(true);
+  });
+}
+
+QString OptionButton::Caption() const { return button_->text(); }
+void OptionButton::SetCaption(const QString& text) { button_->setText(text); }
+bool OptionButton::Value() const { return button_->isChecked(); }
+void OptionButton::SetValue(bool on) { button_->setChecked(on); }
+
+// ---------------------------------------------------------------------------------------------
+// ComboBox
+
+ComboBox::ComboBox(QWidget* parent) : Control(parent), combo_(new QComboBox(this)) {
+  clickOnRelease_ = false;
+  combo_->setEditable(false);
+  SetInner(combo_);
+  connect(combo_, &QComboBox::currentIndexChanged, this, [this] {
+    if (Click) Click();
+  });
+}
+
+void ComboBox::AddItem(const QString& text) {
+  const QSignalBlocker block(combo_);
+  const bool wasEmpty = combo_->count() == 0;
+  combo_->addItem(text);
+  if (wasEmpty) combo_->setCurrentIndex(-1);  // adding items chooses none
+}
+
+void ComboBox::Clear() {
+  const QSignalBlocker block(combo_);
+  combo_->clear();
+}
+
+int ComboBox::ListCount() const { return combo_->count(); }
+int ComboBox::ListIndex() const { return combo_->currentIndex(); }
+void ComboBox::SetListIndex(int index) {
+  combo_->setCurrentIndex(index >= 0 && index < combo_->count() ? index : -1);
+}
+QString ComboBox::Text() const { return combo_->currentIndex() < 0 ? QString() : combo_->currentText(); }
+
+// ---------------------------------------------------------------------------------------------
+// HScrollBar: Scroll while the thumb is dragged, Change once the value is set.
+
+HScrollBar::HScrollBar(QWidget* parent) : Control(parent), bar_(new QScrollBar(Qt::Horizontal, this)) {
+  clickOnRelease_ = false;
+  bar_->setTracking(true);
+  SetInner(bar_);
+  connect(bar_, &QScrollBar::valueChanged, this, [this] {
+    if (bar_->isSliderDown()) {
+      if (Scroll) Scroll();
+    } else if (Change) {
+      Change();
+    }
+  });
+  connect(bar_, &QScrollBar::sliderReleased, this, [this] {
+    if (Change) Change();
+  });
+}
+
+int HScrollBar::Min() const { return bar_->minimum(); }
+int HScrollBar::Max() const { return bar_->maximum(); }
+int HScrollBar::Value() const { return bar_->value(); }
+void HScrollBar::SetRange(int min, int max) { bar_->setRange(min, max); }
+void HScrollBar::SetValue(int value) { bar_->setValue(value); }
+void HScrollBar::SetSteps(int small, int large) {
+  bar_->setSingleStep(small);
+  bar_->setPageStep(large);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Button
+
+Button::Button(QWidget* parent) : Control(parent), button_(new QPushButton(this)) {
+  clickOnRelease_ = false;
+  SetInner(button_);
+  connect(button_, &QPushButton::clicked, this, [this] {
+    if (Click) Click();
+  });
+}
+
+QString Button::Caption() const { return button_->text(); }
+void Button::SetCaption(const QString& text) { button_->setText(text); }
+
+}  // namespace ui

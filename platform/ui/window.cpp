@@ -1,0 +1,262 @@
+// Top-level windows, timers and letting pending events run.
+#include <cmath>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "platform/ui/colors.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/screen.h"
+
+namespace ui {
+namespace {
+
+int PixelsOf(int twips, int factor) { return int(std::floor(double(twips) / factor + 0.5)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+Window::Window(Scale scale, QWidget* parent) : QWidget(parent, Qt::Window), scale_(scale) {
+  setFont(MakeFont(kDefaultFontName, 9, false));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QString Window::Caption() const { return windowTitle(); }
+void Window::SetCaption(const QString& text) { setWindowTitle(text); }
+
+void Window::SetBorderless(bool on) {
+  const bool shown = isVisible();
+  setWindowFlag(Qt::FramelessWindowHint, on);
+  if (shown) show();
+}
+
+void Window::SetToolWindow(bool on) {
+  const bool shown = isVisible();
+  setWindowFlag(Qt::Tool, on);
+  if (shown) show();
+}
+
+void Window::SetKeyPreview(bool on) { keyPreview_ = on; }
+
+void Window::SetBackColor(uint32_t colorref) {
+  back_ = colorref;
+  update();
+}
+
+void Window::SetBackground(const QImage& picture) {
+  background_ = picture;
+  update();
+}
+
+void Window::SetFontSpec(const QString& name, float points, bool bold) {
+  setFont(MakeFont(name, points, bold));
+}
+
+// A value set in twips reads back as set while the pixels it gave still hold.
+int Window::TwipsOf(const TwipsMemo& memo, int pixels, int factor) const {
+  if (memo.set && memo.pixels == pixels) return memo.twips;
+  return pixels * factor;
+}
+
+int Window::LeftTwips() const { return TwipsOf(leftMemo_, frameGeometry().x(), TwipsPerPixelX()); }
+int Window::TopTwips() const { return TwipsOf(topMemo_, frameGeometry().y(), TwipsPerPixelY()); }
+int Window::WidthTwips() const { return TwipsOf(widthMemo_, frameGeometry().width(), TwipsPerPixelX()); }
+int Window::HeightTwips() const {
+  return TwipsOf(heightMemo_, frameGeometry().height(), TwipsPerPixelY());
+}
+
+void Window::SetLeftTwips(int v) {
+  const int px = PixelsOf(v, TwipsPerPixelX());
+  move(px, frameGeometry().y());
+  leftMemo_ = {v, frameGeometry().x(), true};
+}
+
+void Window::SetTopTwips(int v) {
+  const int px = PixelsOf(v, TwipsPerPixelY());
+  move(frameGeometry().x(), px);
+  topMemo_ = {v, frameGeometry().y(), true};
+}
+
+void Window::SetWidthTwips(int v) {
+  widthMemo_ = {v, 0, true};
+  ApplyOuterSize();
+}
+
+void Window::SetHeightTwips(int v) {
+  heightMemo_ = {v, 0, true};
+  ApplyOuterSize();
+}
+
+// Outer sizes include the frame; the client area is what is left inside it.
+void Window::ApplyOuterSize() {
+  const int frameW = frameGeometry().width() - width();
+  const int frameH = frameGeometry().height() - height();
+  int w = width(), h = height();
+  if (widthMemo_.set) w = std::max(0, PixelsOf(widthMemo_.twips, TwipsPerPixelX()) - frameW);
+  if (heightMemo_.set) h = std::max(0, PixelsOf(heightMemo_.twips, TwipsPerPixelY()) - frameH);
+  resize(w, h);
+  if (widthMemo_.set) widthMemo_.pixels = frameGeometry().width();
+  if (heightMemo_.set) heightMemo_.pixels = frameGeometry().height();
+}
+
+void Window::SetOutline(const QPolygon& points) {
+  outline_ = PolygonRegion(points);
+  if (outline_.isEmpty()) {
+    clearMask();
+  } else {
+    setMask(outline_);
+  }
+}
+
+void Window::SetBusyCursor(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void Window::Minimize() { showMinimized(); }
+
+void Window::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  if (Load) Load();
+}
+
+bool Window::PreviewKeyDown(int& keyCode, int shift) {
+  if (!keyPreview_ || keyCode == 0 || !KeyDown) return false;
+  KeyDown(keyCode, shift);
+  return keyCode == 0;
+}
+
+bool Window::PreviewKeyUp(int& keyCode, int shift) {
+  if (!keyPreview_ || keyCode == 0 || !KeyUp) return false;
+  KeyUp(keyCode, shift);
+  return keyCode == 0;
+}
+
+bool Window::PreviewKeyPress(int& ascii) {
+  if (!keyPreview_ || ascii == 0 || !KeyPress) return false;
+  KeyPress(ascii);
+  return ascii == 0;
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
+
+void Window::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ColorFromRef(back_));
+  if (!background_.isNull()) p.drawImage(0, 0, background_);
+}
+
+void Window::closeEvent(QCloseEvent* e) {
+  int cancel = 0;
+  if (Unload) Unload(cancel);
+  if (cancel != 0) {
+    e->ignore();
+    return;
+  }
+  SetBusyCursor(false);
+  e->accept();
+}
+
+void Window::showEvent(QShowEvent* e) {
+  EnsureLoaded();
+  QWidget::showEvent(e);
+}
+
+// Keys that reach the window itself: no control has the focus.
+void Window::keyPressEvent(QKeyEvent* e) {
+  const int shift = ShiftState(e->modifiers());
+  int code = VirtualKey(*e);
+  if (code != 0 && KeyDown) KeyDown(code, shift);
+  int ascii = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+  if (ascii != 0 && KeyPress) KeyPress(ascii);
+  e->accept();
+}
+
+void Window::keyReleaseEvent(QKeyEvent* e) {
+  int code = VirtualKey(*e);
+  if (code != 0 && KeyUp) KeyUp(code, ShiftState(e->modifiers()));
+  e->accept();
+}
+
+namespace {
+
+QPointF WindowUnits(const Window& w, QPointF pixel) {
+  if (w.CoordinateScale() == Scale::Pixels) return pixel;
+  return {pixel.x() * TwipsPerPixelX(), pixel.y() * TwipsPerPixelY()};
+}
+
+}  // namespace
+
+void Window::mousePressEvent(QMouseEvent* e) {
+  const QPointF at = WindowUnits(*this, e->position());
+  if (MouseDown) MouseDown(ButtonCode(e->button()), ShiftState(e->modifiers()), float(at.x()), float(at.y()));
+}
+
+void Window::mouseMoveEvent(QMouseEvent* e) {
+  const QPointF at = WindowUnits(*this, e->position());
+  int held = 0;
+  if (e->buttons() & Qt::LeftButton) held |= 1;
+  if (e->buttons() & Qt::RightButton) held |= 2;
+  if (e->buttons() & Qt::MiddleButton) held |= 4;
+  if (MouseMove) MouseMove(held, ShiftState(e->modifiers()), float(at.x()), float(at.y()));
+}
+
+void Window::mouseReleaseEvent(QMouseEvent* e) {
+  const QPointF at = WindowUnits(*this, e->position());
+  if (MouseUp) MouseUp(ButtonCode(e->button()), ShiftState(e->modifiers()), float(at.x()), float(at.y()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timer
+
+Timer::Timer(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+  timer_->setTimerType(Qt::PreciseTimer);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (Tick) Tick();
+  });
+}
+
+int Timer::Interval() const { return timer_->interval(); }
+
+void Timer::SetInterval(int ms) {
+  timer_->setInterval(std::max(0, ms));
+  Apply();
+}
+
+bool Timer::Enabled() const { return enabled_; }
+
+void Timer::SetEnabled(bool on) {
+  if (on && enabled_ && timer_->isActive()) return;  // a running timer keeps its count
+  enabled_ = on;
+  Apply();
+}
+
+// An enabled timer with an interval runs; a new interval starts the count again.
+void Timer::Apply() {
+  if (enabled_ && timer_->interval() > 0) {
+    timer_->start();
+  } else {
+    timer_->stop();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void DoEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace ui
