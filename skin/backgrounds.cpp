@@ -2,7 +2,9 @@
 // same ten points the window's region is made of), carries a raised bevel along that outline,
 // black display areas sunk into the face with a thin light frame, and shallow recesses under the
 // transport row and the shuttle ring where the mode has them.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include <QPolygon>
@@ -48,11 +50,33 @@ const std::array<PanelArt, 6>& Panels() {
 constexpr int kRowWidth = 73;   // rewind, reverse, play and forward side by side
 constexpr int kRowHeight = 23;
 
+// The pixels the window shows of an outline, as the window system's polygon regions take them:
+// odd-even fill, a pixel belongs when its top-left corner lies inside or on a left or top edge.
+QRegion OutlinePixels(const std::vector<QPoint>& outline, int height) {
+  QRegion region;
+  const size_t n = outline.size();
+  for (int y = 0; y < height; ++y) {
+    std::vector<double> xs;
+    for (size_t i = 0; i < n; ++i) {
+      QPoint a = outline[i], b = outline[(i + 1) % n];
+      if (a.y() == b.y()) continue;
+      if (a.y() > b.y()) std::swap(a, b);
+      if (y < a.y() || y >= b.y()) continue;
+      xs.push_back(a.x() + double(y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const int from = int(std::ceil(xs[i] - 1e-9)), to = int(std::ceil(xs[i + 1] - 1e-9));
+      if (to > from) region += QRect(from, y, to - from, 1);
+    }
+  }
+  return region;
+}
+
 // The face: everything inside the outline that the window shows.
 QRegion FaceRegion(const PanelArt& art) {
-  QPolygon polygon;
-  for (const QPoint& pt : art.outline) polygon << pt;
-  return QRegion(polygon, Qt::OddEvenFill) & QRegion(0, 0, art.size.width(), art.size.height());
+  return OutlinePixels(art.outline, art.size.height()) &
+         QRegion(0, 0, art.size.width(), art.size.height());
 }
 
 void FillFace(QImage& picture, const QRegion& face) {
