@@ -113,6 +113,7 @@ void InitDefaults(Player& p) {
 }
 
 void StartUp(Player& p, const QStringList& arguments) {
+  if (p.win.form1) p.win.form1->EnsureLoaded();  // the layout's first touch loads the window
   InitialLayout(p);
   InitDefaults(p);
   if (p.win.form1) p.win.form1->show();

@@ -1,0 +1,174 @@
+// The whole player with the movie device and short generated movies: in this process (the windows
+// and the real command interpreter, driven by the event loop) and as the program build/orbelle run
+// as a process with its message boxes answered automatically.
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/engine.h"
+#include "platform/device/movie_device.h"
+#include "platform/mci/interpreter.h"
+#include "platform/mci/recorder.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "startup_fixture.h"
+#include "tools/moviegen/moviegen.h"
+
+namespace orb {
+namespace {
+
+using testing::TemporaryConfig;
+
+constexpr int kFrames = 10;  // frames of each test movie: 0.4 s at 25 frames a second
+
+// Short movies made for the test, each with its own name.
+class Movies {
+ public:
+  QString Make(const QString& name, int frames = kFrames) {
+    moviegen::Spec spec;
+    spec.path = dir_.filePath(name);
+    spec.frames = frames;
+    QString error;
+    EXPECT_TRUE(moviegen::MakeMovie(spec, &error)) << error.toStdString();
+    return spec.path;
+  }
+  QString Missing() const { return dir_.filePath(QStringLiteral("missing.avi")); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The player in this process with the real interpreter and movie device.
+class LivePlayer : public ::testing::Test {
+ protected:
+  LivePlayer() {
+    dev::RegisterMovieDevice(interpreter);
+    form1 = new Form1();
+    form2 = new Form2();
+    p.win.form1 = form1;
+    p.win.form2 = form2;
+    WireWindows(p);
+  }
+  ~LivePlayer() override {
+    if (!p.run.Ended) QuitAll(p);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    interpreter.CloseAll();
+  }
+  // Runs the event loop until `done` holds or the time is up.
+  template <typename F>
+  bool WaitFor(F done, int ms = 15000) {
+    return QTest::qWaitFor(done, ms);
+  }
+
+  TemporaryConfig config;
+  mci::Interpreter interpreter;
+  mci::ScopedBackend use{&interpreter};
+  ui::ScriptedDialogs dialogs;
+  ui::ScopedDialogs useDialogs{dialogs};
+  Movies movies;
+  QPointer<Form1> form1;
+  QPointer<Form2> form2;
+  Player p;
+};
+
+TEST_F(LivePlayer, ThreeFilesWithoutClosePlayInTurnAndThenThePlayerWaits) {
+  const QStringList files = {movies.Make(QStringLiteral("one.avi")),
+                             movies.Make(QStringLiteral("two words.avi")),
+                             movies.Make(QStringLiteral("Three.avi"))};
+  StartUp(p, files);
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QStringList seen = {p.st.MovieFileName};
+  const bool finished = WaitFor([&] {
+    if (p.st.FileOpen == 1 && seen.last() != p.st.MovieFileName) seen << p.st.MovieFileName;
+    return p.st.PlaylistIndex == 4 && p.st.FileOpen == 0;
+  });
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(seen, files);
+  QTest::qWait(500);  // it keeps waiting with no movie
+  EXPECT_FALSE(p.run.Ended);
+  EXPECT_EQ(p.st.FileOpen, 0);
+  EXPECT_NE(p.win.form1, nullptr);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(LivePlayer, StopLeavesTheMovieStoppedAtItsStart) {
+  StartUp(p, {movies.Make(QStringLiteral("a.avi")), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QTest::qWait(800);  // two polls
+  EXPECT_EQ(QueryPlaying(), 0);
+  EXPECT_EQ(QueryPosition(), 0);
+  EXPECT_EQ(p.st.Stopped, 1);
+}
+
+TEST_F(LivePlayer, PositionLastSeeksToTheEnd) {
+  StartUp(p, {movies.Make(QStringLiteral("a.avi"), 40), QStringLiteral("/POSITION"),
+              QStringLiteral("LAST"), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  EXPECT_EQ(p.st.TotalLength, 40);
+  EXPECT_EQ(QueryPosition(), 40);
+}
+
+// build/orbelle as a process, unattended, on the offscreen platform.
+class PlayerProcess : public ::testing::Test {
+ protected:
+  struct Result {
+    int status = -1;
+    bool finished = false;
+    QString out, err;
+  };
+  Result Run(const QStringList& arguments, bool offscreen = true, int ms = 30000) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
+    env.insert(QStringLiteral("ORBELLE_DIALOGS"), QStringLiteral("auto"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    if (offscreen) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    else env.remove(QStringLiteral("QT_QPA_PLATFORM")), env.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORBELLE_PLAYER), arguments);
+    Result r;
+    r.finished = process.waitForFinished(ms);
+    if (!r.finished) process.kill(), process.waitForFinished();
+    r.status = process.exitCode();
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+  }
+  QTemporaryDir configDir;
+  Movies movies;
+};
+
+TEST_F(PlayerProcess, HelpAndVersionPrintAndExitWithoutAWindow) {
+  const Result version = Run({QStringLiteral("--version")}, false);
+  EXPECT_TRUE(version.finished);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, QStringLiteral("Orbelle Ver 2.30\n"));
+  const Result help = Run({QStringLiteral("--help")}, false);
+  EXPECT_EQ(help.status, 0);
+  for (const char* word : {"/MODE", "/ORBLPOSITION", "/SPEED", "/SOFTMPEG", "/HARDMPEG", "/REPEAT",
+                           "/CONTROL", "/CAPTURE", "/CLOSE", "/FULLSCREEN", "/VIDEOPOSITION",
+                           "/REVERSE", "/POSITION", "/A n", "/B n", "/STOP", "FILE"})
+    EXPECT_TRUE(help.out.contains(QLatin1String(word))) << word;
+}
+
+TEST_F(PlayerProcess, TwoFilesWithCloseEndWithStatusZero) {
+  const Result r = Run({movies.Make(QStringLiteral("a.avi")), movies.Make(QStringLiteral("b c.avi")),
+                        QStringLiteral("/CLOSE")});
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QLatin1String("[message]"))) << r.err.toStdString();
+}
+
+TEST_F(PlayerProcess, AMissingFirstFileShowsTheBoxesAndEndsWithStatusOne) {
+  const Result r = Run({movies.Missing()});
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.count(QLatin1String("[device error]")), 1) << r.err.toStdString();
+  EXPECT_EQ(r.err.count(QLatin1String("[message]")), 2) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(
+      QStringLiteral("コマンドラインが不正です。指定されたファイルのOPENが不可能です。byORBL")));
+}
+
+}  // namespace
+}  // namespace orb
