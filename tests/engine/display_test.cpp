@@ -13,8 +13,13 @@ class Display : public testing::PlayerFixture {
     f.Picture2.Move(0, 0, 100, 10);
     f.Picture2.SetAutoRedraw(true);
     f.Picture2.SetScale(100, 10);
+    f.show();  // the drawing takes the box's size when the window is shown
   }
-  QRgb BarAt(int x) const { return const_cast<ui::PictureBox&>(f.Picture2).Surface().pixel(x, 6) & 0xFFFFFF; }
+  QRgb BarAt(int x) {
+    const QImage& surface = f.Picture2.Surface();
+    EXPECT_TRUE(surface.valid(x, 6)) << surface.width() << "x" << surface.height();
+    return surface.pixel(x, 6) & 0xFFFFFF;
+  }
   void TimeMode() {
     Opened();
     p.st.ShowTime = 1;
@@ -135,6 +140,7 @@ TEST_F(Display, LabelClicksToggleModesAndRedraw) {
 }
 
 TEST_F(Display, LabelClicksWithoutAMovieChangeOnlyTheMode) {
+  const QString text1 = f.Text1.Text(), text2 = f.Text2.Text();
   ClickFrameTime(p);
   ClickNowRem(p);
   EXPECT_EQ(p.st.ShowTime, 1);
@@ -142,8 +148,8 @@ TEST_F(Display, LabelClicksWithoutAMovieChangeOnlyTheMode) {
   EXPECT_EQ(f.Label6.Caption(), QStringLiteral("Time"));
   EXPECT_EQ(f.Label5.Caption(), QStringLiteral("Rem"));
   EXPECT_TRUE(rec.Sent().isEmpty());
-  EXPECT_TRUE(f.Text1.Text().isEmpty());
-  EXPECT_TRUE(f.Text2.Text().isEmpty());
+  EXPECT_EQ(f.Text1.Text(), text1);
+  EXPECT_EQ(f.Text2.Text(), text2);
 }
 
 TEST_F(Display, LengthTextRescalesTheSeekBar) {

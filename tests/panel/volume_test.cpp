@@ -16,12 +16,17 @@ class Volume : public testing::PlayerFixture {
     f.PicVol.Move(0, 0, 1000, 150);
     f.PicVol.SetAutoRedraw(true);
     f.PicVol.SetScale(1000, 150);
+    f.show();  // the drawing takes the box's size when the window is shown
     f.LblVolLeft.SetForeColor(kRed);
     f.LblVolRight.SetForeColor(kRed);
     p.st.VolLeft = 700;
     p.st.VolRight = 300;
   }
-  uint32_t Pixel(int x, int y) { return ui::ColorRefFromRgb(f.PicVol.Surface().pixel(x, y)); }
+  uint32_t Pixel(int x, int y) {
+    const QImage& surface = f.PicVol.Surface();
+    EXPECT_TRUE(surface.valid(x, y)) << surface.width() << "x" << surface.height();
+    return ui::ColorRefFromRgb(surface.pixel(x, y));
+  }
 };
 
 struct PressCase {
