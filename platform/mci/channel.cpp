@@ -27,17 +27,19 @@ QString QuotedForTrace(const QString& text) {
   return out;
 }
 
-// Appends one line to the file named by ORBELLE_MCI_LOG, if any. The file is opened for each line
-// so that a person can follow it, move it or delete it while the player runs; any failure to write
-// is ignored, as the trace must never disturb playback.
+// Appends one line to the file named by ORBELLE_MCI_LOG, if any:
+//   COMMAND -> CODE "ANSWER"            and for a failure also   (ERROR TEXT)
+// The file is opened for each line so that a person can follow it, move it or delete it while the
+// player runs; any failure to write is ignored, as the trace must never disturb playback.
 void TraceCommand(const QString& command, uint32_t code, const QString& answer) {
   const QString path = qEnvironmentVariable("ORBELLE_MCI_LOG");
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
-  const QString line = command + QStringLiteral(" -> ") + QString::number(code) + QLatin1Char(' ') +
-                       QuotedForTrace(answer) + QLatin1Char('\n');
-  file.write(line.toUtf8());
+  QString line = command + QStringLiteral(" -> ") + QString::number(code) + QLatin1Char(' ') +
+                 QuotedForTrace(answer);
+  if (code != 0) line += QStringLiteral(" (") + mciGetErrorStringA(0) + QLatin1Char(')');
+  file.write((line + QLatin1Char('\n')).toUtf8());
   file.flush();
 }
 

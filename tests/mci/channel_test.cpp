@@ -129,7 +129,8 @@ TEST_F(TraceTest, EveryCommandAppendsOneLine) {
                          "open null alias MovieFile style overlapped -> 0 \"\"",
                          "status MovieFile length -> 0 \"100\"",
                          "status MovieFile mode -> 0 \"stopped\"",
-                         "close nothing -> 261 \"\"",
+                         "close nothing -> 261 \"\" (" + mci::ErrorText(mci::kDeviceNotOpen) +
+                             " No device is open as \"nothing\".)",
                      }));
 }
 

@@ -26,6 +26,12 @@ namespace {
 
 constexpr int kReadChunk = 4096;  // bytes read from standard input at a time
 
+constexpr char kUsage[] =
+    "usage: orbelle-mci [-c COMMAND]...\n"
+    "Sends media command strings to the player's devices and prints one line per command: the\n"
+    "answer, or \"error N: text\". Without -c the commands come from standard input, one a line.\n"
+    "\"sleep MS\" lets the devices work for MS milliseconds. ORBELLE_MCI_LOG=FILE traces them.\n";
+
 void ChoosePlatform() {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
   if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -147,8 +153,13 @@ int main(int argc, char** argv) {
   ChoosePlatform();
   QApplication app(argc, argv);
   QStringList commands;
-  if (!ReadArguments(app.arguments(), commands)) {
-    std::fputs("usage: orbelle-mci [-c COMMAND]...   (without -c: commands from standard input)\n", stderr);
+  const QStringList args = app.arguments();
+  if (args.contains(QLatin1String("-h")) || args.contains(QLatin1String("--help"))) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!ReadArguments(args, commands)) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   int status = 0;
