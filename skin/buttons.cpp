@@ -44,12 +44,12 @@ QLinearGradient FaceGradient() {
 
 // The symbol cut into the face: its upper edges in shadow, its lower edges catching the light.
 void Engrave(QPainter& painter, const QPainterPath& symbol) {
-  painter.setBrush(QColor(255, 255, 255, 150));
-  painter.drawPath(symbol.translated(0.0, 1.0));
-  painter.setBrush(QColor(0, 0, 0, 215));
+  painter.setBrush(QColor(255, 255, 255, 190));
+  painter.drawPath(symbol.translated(0.5, 1.0));
+  painter.setBrush(QColor(0, 0, 0, 245));
   painter.drawPath(symbol);
-  painter.setBrush(QColor(70, 72, 72, 200));
-  painter.drawPath(symbol.intersected(symbol.translated(0.4, 1.0)));
+  painter.setBrush(QColor(44, 46, 46, 235));
+  painter.drawPath(symbol.intersected(symbol.translated(0.5, 1.0)));
 }
 
 // The face as released: gradient, frame, symbol.
