@@ -3,7 +3,6 @@
 #include "platform/mci/interpreter.h"
 
 #include <utility>
-#include <vector>
 
 #include "platform/mci/errors.h"
 #include "platform/mci/grammar.h"

@@ -24,6 +24,11 @@ class NullDevice : public Device {
     Handler handler;
   };
   static const VerbEntry kVerbs[];
+  struct StatusEntry {
+    const char* item;                  // the status item, lower case, single blanks
+    QString (*get)(const NullDevice&);  // its answer
+  };
+  static const StatusEntry kStatusItems[];
 
   uint32_t Play(const Command& command, QString& answer);
   uint32_t Stop(const Command& command, QString& answer);
@@ -136,20 +141,29 @@ uint32_t NullDevice::Seek(const Command& command, QString&) {
   return kOk;
 }
 
+// Status items: name to the answer's text.
+const NullDevice::StatusEntry NullDevice::kStatusItems[] = {
+    {"position", [](const NullDevice& d) { return QString::number(d.Shown(d.position_)); }},
+    {"length", [](const NullDevice& d) { return QString::number(d.Shown(d.length_)); }},
+    {"mode", [](const NullDevice& d) { return d.mode_; }},
+    {"time format", [](const NullDevice& d) { return QString::fromLatin1(d.milliseconds_ ? "milliseconds" : "frames"); }},
+    {"speed", [](const NullDevice& d) { return QString::number(d.speed_); }},
+    {"left volume", [](const NullDevice& d) { return QString::number(d.volume_[0]); }},
+    {"right volume", [](const NullDevice& d) { return QString::number(d.volume_[1]); }},
+    {"volume", [](const NullDevice& d) { return QString::number((d.volume_[0] + d.volume_[1]) / 2); }},
+    {"ready", [](const NullDevice&) { return QStringLiteral("true"); }},
+};
+
 uint32_t NullDevice::Status(const Command& command, QString& answer) {
   const QString item = Lower(command.args);
   if (item.isEmpty()) return Fail(kMissingParameter, QStringLiteral("A status item is missing."));
-  if (item == QLatin1String("position")) answer = QString::number(Shown(position_));
-  else if (item == QLatin1String("length")) answer = QString::number(Shown(length_));
-  else if (item == QLatin1String("mode")) answer = mode_;
-  else if (item == QLatin1String("time format")) answer = milliseconds_ ? "milliseconds" : "frames";
-  else if (item == QLatin1String("speed")) answer = QString::number(speed_);
-  else if (item == QLatin1String("left volume")) answer = QString::number(volume_[0]);
-  else if (item == QLatin1String("right volume")) answer = QString::number(volume_[1]);
-  else if (item == QLatin1String("volume")) answer = QString::number((volume_[0] + volume_[1]) / 2);
-  else if (item == QLatin1String("ready")) answer = QStringLiteral("true");
-  else return Fail(kBadParameter, QStringLiteral("No status item \"%1\".").arg(item));
-  return kOk;
+  for (const StatusEntry& entry : kStatusItems) {
+    if (item == QLatin1String(entry.item)) {
+      answer = entry.get(*this);
+      return kOk;
+    }
+  }
+  return Fail(kBadParameter, QStringLiteral("No status item \"%1\".").arg(item));
 }
 
 uint32_t NullDevice::Set(const Command& command, QString&) {

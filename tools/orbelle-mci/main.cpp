@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
