@@ -93,11 +93,10 @@ void ClickFrameTime(Player& p) {
   ShowLength(p, p.st.TotalLength);
 }
 
-// The seek bar's user scale follows the length. A length of 0 keeps the old scale: a scale of
-// zero width has no units to draw in.
+// The seek bar's user scale follows the length.
 void Text2Changed(Player& p) {
   Form1* f = p.win.form1;
-  if (!f || f->Text2.Text().isEmpty() || p.st.TotalLength <= 0) return;
+  if (!f || f->Text2.Text().isEmpty()) return;
   f->Picture2.SetScaleWidth(float(p.st.TotalLength));
 }
 

@@ -157,10 +157,15 @@ TEST_F(Display, LengthTextRescalesTheSeekBar) {
   f.Text2.SetText(QStringLiteral("4321"));
   Text2Changed(p);
   EXPECT_FLOAT_EQ(f.Picture2.ScaleWidth(), 4321);
-  f.Text2.SetText(QString());
+  f.Text2.SetText(QString());  // emptied at close: the scale stays
   p.st.TotalLength = 10;
   Text2Changed(p);
   EXPECT_FLOAT_EQ(f.Picture2.ScaleWidth(), 4321);
+  // Wired as the box's change handler, showing a length rescales at once.
+  f.Text2.Change = [this] { Text2Changed(p); };
+  p.st.TotalLength = 250;
+  ShowLength(p, p.st.TotalLength);
+  EXPECT_FLOAT_EQ(f.Picture2.ScaleWidth(), 250);
 }
 
 }  // namespace
