@@ -232,7 +232,7 @@ bool Control::HandleKeyUp(QKeyEvent* e) {
 bool Control::DeliverKeyToInner(QKeyEvent* e, int ascii) {
   if (!inner_) return true;
   QKeyEvent replaced(e->type(), 0, e->modifiers(), QString(QChar(ascii)));
-  QCoreApplication::sendEvent(inner_, &replaced);
+  static_cast<QObject*>(inner_)->event(&replaced);  // straight to the widget: handlers ran already
   return true;
 }
 

@@ -164,7 +164,7 @@ class PictureBox : public Control {
   void FillCircle(float x, float y, float radius, uint32_t colorref);  // radius in x units
   void Cls();  // clears the drawing to the back colour (the picture stays)
   QImage Snapshot() const;  // what the box shows now, at its pixel size
-  QImage& Surface() { return surface_; }  // the persistent drawing, at the box's pixel size
+  QImage& Surface() { PrepareSurface(); return surface_; }  // the persistent drawing, at the box's pixel size
   int Hdc() const { return hdc_; }
   bool AutoRedraw() const { return autoRedraw_; }
   void ShowFrame(const QImage& frame);  // a media device's frame, scaled into the drawing

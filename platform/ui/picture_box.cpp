@@ -63,7 +63,8 @@ QPoint PictureBox::ToPixelPoint(float x, float y) const {
   return {Nearest(p.x()), Nearest(p.y())};
 }
 
-// The drawing follows the box's pixel size; what was drawn stays at the top left.
+// The drawing follows the box's pixel size; what was drawn stays at the top left. (A hidden box
+// gets no resize events, so every drawing call checks the size first.)
 void PictureBox::PrepareSurface() {
   const QSize size = QWidget::size().expandedTo(QSize(1, 1));
   if (surface_.size() == size) return;
@@ -77,14 +78,17 @@ void PictureBox::PrepareSurface() {
 }
 
 void PictureBox::FillBox(float x1, float y1, float x2, float y2, uint32_t colorref) {
+  PrepareSurface();
   const QPoint a = ToPixelPoint(x1, y1), b = ToPixelPoint(x2, y2);
-  const QRect r = QRect(a, b).normalized();  // both corners included
+  const QRect r(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+               QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));  // both corners included
   QPainter p(&surface_);
   p.fillRect(r, ColorFromRef(colorref));
   update();
 }
 
 void PictureBox::DrawLine(float x1, float y1, float x2, float y2, uint32_t colorref) {
+  PrepareSurface();
   QPainter p(&surface_);
   p.setPen(QPen(ColorFromRef(colorref), 0));
   p.drawLine(ToPixelPoint(x1, y1), ToPixelPoint(x2, y2));
@@ -93,6 +97,7 @@ void PictureBox::DrawLine(float x1, float y1, float x2, float y2, uint32_t color
 
 // Every pixel whose centre lies within the radius (converted with the x scale) of the centre.
 void PictureBox::FillCircle(float x, float y, float radius, uint32_t colorref) {
+  PrepareSurface();
   const QPointF c = ToPixels(QPointF(x, y));
   const double r = std::abs(ToPixels(QPointF(radius, 0)).x());
   const QRgb rgb = RgbFromColorRef(colorref) | 0xFF000000u;
@@ -108,6 +113,7 @@ void PictureBox::FillCircle(float x, float y, float radius, uint32_t colorref) {
 }
 
 void PictureBox::Cls() {
+  PrepareSurface();
   surface_.fill(Qt::transparent);
   update();
 }
@@ -127,6 +133,7 @@ void PictureBox::ShowFrame(const QImage& frame) {
     QMetaObject::invokeMethod(this, [this, frame] { ShowFrame(frame); }, Qt::QueuedConnection);
     return;
   }
+  PrepareSurface();
   QPainter p(&surface_);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setCompositionMode(QPainter::CompositionMode_Source);

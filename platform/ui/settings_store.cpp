@@ -114,10 +114,12 @@ void SetValue(QList<IniLine>& lines, const QString& section, const QString& key,
 bool WriteFile(const QString& path, const QList<IniLine>& lines) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  // Unbuffered, so that a short write shows here and not in a flush whose error the commit
+  // would not see.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   QByteArray bytes;
   for (const IniLine& line : lines) bytes += line.text.toUtf8() + '\n';
-  if (file.write(bytes) != bytes.size()) {
+  if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
     file.cancelWriting();
     return false;
   }

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/scripted_dialogs.h"
+
+namespace {
+
+TEST(QtFilters, PatternsMatchEitherCase) {
+  EXPECT_EQ(ui::QtFilters("Movie|*.avi;*.mpg|All|*.*"),
+            (QStringList{"Movie (*.avi *.AVI *.mpg *.MPG)", "All (*.*)"}));
+  EXPECT_EQ(ui::QtFilters("Bitmap (*.bmp)|*.Bmp"), (QStringList{"Bitmap (*.bmp) (*.Bmp *.bmp *.BMP)"}));
+  EXPECT_EQ(ui::QtFilters(""), QStringList());
+  EXPECT_EQ(ui::QtFilters("Name only"), QStringList());
+  EXPECT_EQ(ui::QtFilters("A| *.a ; ;*.b |B|"), (QStringList{"A (*.a *.A *.b *.B)"}));
+}
+
+TEST(ScriptedDialogs, RecordsMessagesAndAnswersFromTheQueue) {
+  ui::ScriptedDialogs scripted;
+  {
+    ui::ScopedDialogs installed(scripted);
+    EXPECT_EQ(&ui::CurrentDialogs(), &scripted);
+    ui::CurrentDialogs().DeviceError("cannot open");
+    ui::CurrentDialogs().Message("ファイルが開けません", ui::Icon::Exclamation, "Orbelle");
+    scripted.QueueAnswer("/tmp/a.avi");
+    ui::CommonDialog dialog{"old.avi", "/home/me", "Movie|*.avi"};
+    EXPECT_TRUE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName, "/tmp/a.avi");
+    EXPECT_FALSE(dialog.ShowSave());  // empty queue: cancelled
+    EXPECT_EQ(dialog.FileName, "/tmp/a.avi");
+  }
+  EXPECT_NE(&ui::CurrentDialogs(), &scripted);
+  ASSERT_EQ(scripted.shown.size(), 2u);
+  EXPECT_TRUE(scripted.shown[0].deviceError);
+  EXPECT_EQ(scripted.shown[1].text, "ファイルが開けません");
+  EXPECT_EQ(scripted.shown[1].icon, ui::Icon::Exclamation);
+  EXPECT_EQ(scripted.shown[1].title, "Orbelle");
+  EXPECT_EQ(scripted.DeviceErrors(), std::vector<QString>{"cannot open"});
+  EXPECT_EQ(scripted.Messages(), std::vector<QString>{"ファイルが開けません"});
+  ASSERT_EQ(scripted.asked.size(), 2u);
+  EXPECT_FALSE(scripted.asked[0].save);
+  EXPECT_EQ(scripted.asked[0].initialFolder, "/home/me");
+  EXPECT_EQ(scripted.asked[0].fileName, "old.avi");
+  EXPECT_EQ(scripted.asked[0].filter, "Movie|*.avi");
+  EXPECT_TRUE(scripted.asked[1].save);
+}
+
+TEST(ScriptedDialogs, SetDialogsReturnsThePreviousLayer) {
+  ui::ScriptedDialogs a, b;
+  EXPECT_EQ(ui::SetDialogs(&a), nullptr);
+  EXPECT_EQ(ui::SetDialogs(&b), &a);
+  EXPECT_EQ(ui::SetDialogs(nullptr), &b);
+}
+
+TEST(Fonts, FamiliesWithStandIns) {
+  const QFont gothic = ui::MakeFont(ui::kDefaultFontName, 9, false);
+  EXPECT_EQ(gothic.families().mid(0, 1), QStringList{"MS PGothic"});
+  EXPECT_TRUE(gothic.families().contains("IPAPGothic"));
+  EXPECT_TRUE(gothic.families().contains("Noto Sans CJK JP"));
+  EXPECT_DOUBLE_EQ(gothic.pointSizeF(), 9);
+  const QFont impact = ui::MakeFont("Impact", 11.25f, false);
+  EXPECT_EQ(impact.families().first(), "Impact");
+  EXPECT_TRUE(impact.families().contains("DejaVu Sans Condensed"));
+  EXPECT_DOUBLE_EQ(impact.pointSizeF(), 11.25);
+  EXPECT_EQ(ui::MakeFont("Arial", 10, true).families(), QStringList{"Arial"});
+  EXPECT_TRUE(ui::MakeFont("Arial", 10, true).bold());
+}
+
+}  // namespace

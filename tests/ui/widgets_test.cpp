@@ -1,0 +1,160 @@
+// The value controls: when their Click and Change handlers run.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "platform/ui/controls.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace {
+
+TEST(TextBox, ChangeRunsWhenTheTextChanges) {
+  ui::Window window(ui::Scale::Twips);
+  ui::TextBox box(&window);
+  int changes = 0;
+  box.Change = [&changes] { ++changes; };
+  box.SetText("1000");
+  box.SetText("1000");
+  EXPECT_EQ(changes, 1);
+  ui_test::SendKey(box.findChild<QLineEdit*>(), QEvent::KeyPress, Qt::Key_5, "5");
+  EXPECT_EQ(box.Text(), "10005");
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(CheckBox, ClickRunsWhenTheValueChanges) {
+  ui::Window window(ui::Scale::Twips);
+  ui::CheckBox box(&window);
+  box.Move(0, 0, 1500, 300);
+  std::vector<int> seen;
+  box.Click = [&] { seen.push_back(box.Value()); };
+  box.SetValue(1);
+  box.SetValue(1);
+  box.SetValue(0);
+  box.findChild<QCheckBox*>()->click();  // the user's click
+  EXPECT_EQ(seen, (std::vector<int>{1, 0, 1}));
+}
+
+TEST(OptionButton, OptionsOfOneContainerExcludeEachOther) {
+  ui::Window window(ui::Scale::Twips);
+  ui::Frame frame(&window);
+  ui::OptionButton a(&frame), b(&frame);
+  ui::OptionButton elsewhere(&window);
+  std::vector<std::string> clicks;
+  a.Click = [&] { clicks.push_back("a"); };
+  b.Click = [&] { clicks.push_back("b"); };
+  elsewhere.SetValue(true);
+  a.SetValue(true);
+  b.SetValue(true);
+  EXPECT_FALSE(a.Value());
+  EXPECT_TRUE(b.Value());
+  EXPECT_TRUE(elsewhere.Value());
+  b.findChild<QRadioButton*>()->click();  // clicking the chosen option keeps it chosen
+  EXPECT_TRUE(b.Value());
+  b.SetValue(false);  // every option can be unchosen by code
+  EXPECT_FALSE(b.Value());
+  EXPECT_EQ(clicks, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ComboBox, ListIndexStartsUnchosenAndClickFollowsIt) {
+  ui::Window window(ui::Scale::Twips);
+  ui::ComboBox combo(&window);
+  int clicks = 0;
+  combo.Click = [&clicks] { ++clicks; };
+  for (const char* item : {"左上", "右上", "左下"}) combo.AddItem(QString::fromUtf8(item));
+  EXPECT_EQ(combo.ListCount(), 3);
+  EXPECT_EQ(combo.ListIndex(), -1);
+  EXPECT_EQ(combo.Text(), "");
+  combo.SetListIndex(1);
+  combo.SetListIndex(1);
+  EXPECT_EQ(combo.Text(), QString::fromUtf8("右上"));
+  EXPECT_EQ(clicks, 1);
+  combo.Clear();
+  EXPECT_EQ(combo.ListIndex(), -1);
+  EXPECT_EQ(combo.ListCount(), 0);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(HScrollBar, ChangeRunsWhenTheValueChanges) {
+  ui::Window window(ui::Scale::Twips);
+  ui::HScrollBar bar(&window);
+  bar.SetRange(1, 100);
+  bar.SetSteps(1, 10);
+  int changes = 0, scrolls = 0;
+  bar.Change = [&changes] { ++changes; };
+  bar.Scroll = [&scrolls] { ++scrolls; };
+  bar.SetValue(50);
+  bar.SetValue(50);
+  bar.SetValue(500);  // clamped to the maximum
+  EXPECT_EQ(bar.Value(), 100);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(scrolls, 0);
+}
+
+TEST(Button, ClickRunsOnTheUsersClick) {
+  ui::Window window(ui::Scale::Twips);
+  ui::Button button(&window);
+  button.SetCaption("OK");
+  int clicks = 0;
+  button.Click = [&clicks] { ++clicks; };
+  button.findChild<QPushButton*>()->click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button.Caption(), "OK");
+}
+
+TEST(Timer, TicksOnlyWhileEnabledWithAnInterval) {
+  QObject owner;
+  ui::Timer timer(&owner);
+  int ticks = 0;
+  timer.Tick = [&ticks] { ++ticks; };
+  timer.SetInterval(5);
+  EXPECT_FALSE(timer.Enabled());
+  QTest::qWait(30);
+  EXPECT_EQ(ticks, 0);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 3; }, 5000));
+  timer.SetEnabled(false);
+  const int stopped = ticks;
+  QTest::qWait(30);
+  EXPECT_EQ(ticks, stopped);
+  timer.SetInterval(0);
+  timer.SetEnabled(true);  // enabled without an interval stays quiet
+  QTest::qWait(30);
+  EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Controls, VisibleAndEnabledReadBackAsSet) {
+  ui::Window window(ui::Scale::Pixels);
+  ui::Image holder(&window);
+  holder.SetVisible(false);
+  holder.SetEnabled(false);
+  EXPECT_FALSE(holder.Visible());
+  EXPECT_FALSE(holder.Enabled());
+  ui::Label label(&window);
+  EXPECT_TRUE(label.Visible());  // shown with its window
+  window.show();
+  EXPECT_TRUE(label.isVisible());
+  EXPECT_FALSE(holder.isVisible());
+  ui::Label late(&window);  // made after the window was shown
+  EXPECT_TRUE(late.isVisible());
+}
+
+TEST(Controls, FontsAndColours) {
+  ui::Window window(ui::Scale::Pixels);
+  ui::Label label(&window);
+  label.SetFontSpec("Impact", 11.25f, false);
+  EXPECT_EQ(label.FontName(), "Impact");
+  EXPECT_FLOAT_EQ(label.FontSize(), 11.25f);
+  EXPECT_DOUBLE_EQ(label.font().pointSizeF(), 11.25);
+  label.SetFontSize(9.75f);
+  EXPECT_DOUBLE_EQ(label.font().pointSizeF(), 9.75);
+  label.SetForeColor(0x0000FF00);
+  label.SetBackColor(0x00FF0000);
+  EXPECT_EQ(label.ForeColor(), 0x0000FF00u);
+  EXPECT_EQ(label.BackColor(), 0x00FF0000u);
+}
+
+}  // namespace
