@@ -19,8 +19,7 @@ QString TrimBlanks(const QString& text);  // removes leading and trailing blanks
 // switches.cpp: reading the switches, and the stored preferences as switches.
 QString SettingsToSwitches();
 
-// When a switch is read: before the open, after a successful open; `onNextEntry` switches are
-// read again for every later entry of the file list.
+// When a switch is read: before the open of the first file, or after a successful open.
 enum class SwitchStage { BeforeOpen, AfterOpen };
 
 // The command line split into its two parts. Each argument is one token: the arguments before the
@@ -53,6 +52,7 @@ void ReadNextEntrySwitches(Player& p, ParseGroup& scratch);
 void ClickRepeat(Player& p);
 
 // sequence.cpp: the start-up sequence, the playlist and quitting.
+// `arguments`: the command-line arguments after the program's name.
 void StartUp(Player& p, const QStringList& arguments);
 void InitDefaults(Player& p);
 void OpenNextPlaylistEntry(Player& p);
