@@ -151,6 +151,7 @@ bool ReadArguments(const QStringList& args, QStringList& commands) {
 int main(int argc, char** argv) {
   ChoosePlatform();
   QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);  // closing a movie's window must not end the session
   QStringList commands;
   const QStringList args = app.arguments();
   if (args.contains(QLatin1String("-h")) || args.contains(QLatin1String("--help"))) {
