@@ -16,6 +16,9 @@ if [ $# -gt 0 ]; then
   first=$(printf '%s' "$1" | tr '[:lower:]' '[:upper:]')
   if ! [[ "$first" =~ ^(/|--)($words)([^A-Z]|$) ]]; then has_file=1; fi
 fi
+for a in "$@"; do
+  case "$a" in --help|--version) exec "$player" "$@" ;; esac
+done
 args=("$@")
 if [ "$has_file" -eq 0 ]; then
   args=("$dir/demo.avi" "$@")
