@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "  --left-hz F --right-hz F        the channels' tones (default 440, 660)\n"
     "  --left-amp A --right-amp A      their amplitudes 0..1 (default 0.5)\n"
     "  --verify FILE       decode FILE and check every frame's number reads back in order\n"
-    "  --self-check        check that pictures read back after scaling and lossy coding\n";
+    "  --self-check        check that pictures read back after scaling and lossy coding\n"
+    "  --read-picture IMG  print the frame number shown in an image file (-1: none)\n";
 
 struct Options {
   moviegen::Spec spec;
@@ -186,6 +187,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   if (args.contains("--help") || args.contains("-h")) return std::fputs(kUsage, stdout), 0;
   if (args.contains("--self-check")) return SelfCheck();
+  if (args.size() == 3 && args[1] == "--read-picture") {
+    const int n = moviegen::FrameNumber(QImage(args[2]));
+    std::printf("%d\n", n);
+    return n < 0 ? 1 : 0;
+  }
   Options o;
   QString error;
   if (!ParseArguments(args, o, error)) {

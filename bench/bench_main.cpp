@@ -1,0 +1,100 @@
+// orbelle-bench: makes the reference movies and measures the movie device on them through the
+// media command channel, and mpv on the same files where it is installed.
+#include "bench/device_bench.h"
+#include "bench/mpv_bench.h"
+#include "bench/plan.h"
+#include "bench/reference_movies.h"
+#include "bench/results.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+#include <sys/resource.h>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orbelle-bench [--quick] [--out FILE] [--cache DIR] [--no-mpv]\n"
+    "  --quick       shorter movies (a few seconds each)\n"
+    "  --out FILE    also write the table (markdown) to FILE\n"
+    "  --cache DIR   where the reference movies are kept (default $XDG_CACHE_HOME/orbelle-bench)\n"
+    "  --no-mpv      do not measure mpv even when it is installed\n";
+
+struct Options {
+  bool quick = false;
+  bool mpv = true;
+  QString out;
+  QString cache = bench::DefaultCacheFolder();
+};
+
+bool Parse(const QStringList& args, Options& o, QString& error) {
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--quick") o.quick = true;
+    else if (a == "--no-mpv") o.mpv = false;
+    else if (a == "--out" && hasValue) o.out = args[++i];
+    else if (a == "--cache" && hasValue) o.cache = args[++i];
+    else return error = "unknown option or missing value: " + a, false;
+  }
+  return true;
+}
+
+QString Report(const std::vector<bench::MovieResults>& results, bool withMpv) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return bench::MarkdownTable(results, withMpv) +
+         QStringLiteral("\nPeak resident memory of the whole run (ru_maxrss): %1 MB. "
+                        "Times are medians in ms; \"orbelle better by\" is mpv's figure over "
+                        "orbelle's (the other way round for fps).\n")
+             .arg(usage.ru_maxrss / 1024.0, 0, 'f', 0);
+}
+
+void WriteReport(const QString& path, const QString& text) {
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  file.write(text.toUtf8());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  QApplication app(argc, argv);
+  av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics would drown the table
+  const QStringList args = app.arguments();
+  if (args.contains("--help")) return std::fputs(kUsage, stdout), 0;
+  Options o;
+  QString error;
+  if (!Parse(args, o, error)) return std::fprintf(stderr, "error: %s\n%s", qPrintable(error), kUsage), 1;
+
+  std::vector<bench::ReferenceMovie> movies = bench::ReferenceMovies(o.quick);
+  if (!bench::MakeReferenceMovies(movies, o.cache, &error))
+    return std::fprintf(stderr, "error: %s\n", qPrintable(error)), 1;
+  const bool withMpv = o.mpv && bench::MpvAvailable();
+  if (o.mpv && !withMpv) std::fprintf(stderr, "mpv is not installed: measuring orbelle alone\n");
+
+  std::vector<bench::MovieResults> results;
+  bench::DeviceBench device;
+  for (const bench::ReferenceMovie& movie : movies) {
+    std::fprintf(stderr, "measuring %s\n", qPrintable(movie.label));
+    const bench::Plan plan = bench::MakePlan(movie, o.quick);
+    bench::MovieResults r;
+    r.movie = movie.label;
+    device.Measure(movie, plan, r.orbelle);
+    if (withMpv) bench::MeasureMpv(movie, plan, r.mpv);
+    results.push_back(r);
+    WriteReport(o.out, Report(results, withMpv));  // what is known so far survives a later fault
+  }
+  const QString report = Report(results, withMpv);
+  std::fputs(qPrintable(report), stdout);
+  WriteReport(o.out, report);
+  return 0;
+}

@@ -1,0 +1,218 @@
+#include "bench/device_bench.h"
+
+#include "bench/frame_counter.h"
+#include "bench/process_memory.h"
+#include "platform/device/movie_device.h"
+#include "platform/mci/interpreter.h"
+#include "platform/mci/mci.h"
+#include "platform/ui/surfaces.h"
+#include "tools/moviegen/moviegen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <set>
+
+namespace bench {
+namespace {
+
+constexpr double kCallLimit = 60;            // seconds one command may take before we give up
+constexpr int kSampleIntervalMs = 8;         // reverse play: how often the picture is read
+constexpr double kReverseStartLimit = 10;    // seconds reverse play may take to show a frame
+const QSize kSurfaceSize(320, 240);          // the picture box the device draws into
+
+// A picture box stand-in: keeps the last frame drawn into it.
+class BenchSurface : public ui::DrawSurface {
+ public:
+  QSize SurfaceSize() const override { return kSurfaceSize; }
+  void DrawFrame(const QImage& frame) override { last = frame; }
+  QImage last;
+};
+
+double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+}  // namespace
+
+struct DeviceBench::Impl {
+  mci::Interpreter interpreter;
+  BenchSurface surface;
+  int hdc = 0;
+  mci::Backend* previous = nullptr;
+
+  uint32_t Send(const QString& command, QString* answer = nullptr) {
+    QString text;
+    uint32_t rc;
+    {
+      Watchdog watchdog(kCallLimit, "\"" + command + "\"");
+      rc = mci::mciSendStringA(command, text);
+    }
+    if (answer) *answer = text;
+    return rc;
+  }
+  static QString ErrorText(uint32_t rc) {
+    return QStringLiteral("error %1: %2").arg(rc).arg(mci::mciGetErrorStringA(rc).trimmed());
+  }
+  // The answer of a status query as a number; -1 with the reason in `error` when it fails.
+  int StatusNumber(const QString& item, QString* error) {
+    QString answer;
+    const uint32_t rc = Send("status MovieFile " + item, &answer);
+    if (rc) return *error = ErrorText(rc), -1;
+    bool ok = false;
+    const int n = answer.trimmed().toInt(&ok);
+    return ok ? n : (*error = "answer \"" + answer + "\"", -1);
+  }
+  // The number on the picture the device draws now; -1 (reason in `error`) when none.
+  int PictureNumber(QString* error) {
+    surface.last = QImage();
+    const uint32_t rc = Send(QStringLiteral("update MovieFile hdc %1").arg(hdc));
+    if (rc) return *error = ErrorText(rc), -1;
+    if (surface.last.isNull()) return *error = "update drew nothing", -1;
+    return moviegen::FrameNumber(surface.last);
+  }
+  // Records how a position and picture differ from frame n; true when both are n.
+  bool Check(int n, Samples& s) {
+    QString error;
+    const int position = StatusNumber("position", &error);
+    const int picture = position == n ? PictureNumber(&error) : -2;
+    if (position == n && picture == n) return true;
+    if (!s.wrong++)
+      s.firstWrong = error.isEmpty() ? QStringLiteral("asked %1, position %2, picture %3")
+                                           .arg(n).arg(position).arg(picture)
+                                     : error;
+    return false;
+  }
+  // One timed "seek wait to n", then the check; false when the command failed.
+  bool TimedSeek(int n, Samples& s) {
+    QElapsedTimer t;
+    t.start();
+    const uint32_t rc = Send(QStringLiteral("seek MovieFile wait to %1").arg(n));
+    const double ms = Ms(t);
+    if (rc) {
+      if (s.error.isEmpty()) s.error = ErrorText(rc);
+      return false;
+    }
+    s.values.push_back(ms);
+    Check(n, s);
+    QCoreApplication::processEvents();
+    return true;
+  }
+
+  Samples MeasureOpen(const QString& path, int runs);
+  Samples MeasureSeeks(const Plan& plan);
+  Samples MeasureSteps(int from, int direction, int count);
+  Cell MeasureReverse(const Plan& plan);
+};
+
+// Open to first frame: the player's open, a seek to 0 and the first picture drawn.
+Samples DeviceBench::Impl::MeasureOpen(const QString& path, int runs) {
+  Samples s;
+  for (int i = 0; i < runs; ++i) {
+    if (i) Send("close MovieFile wait");
+    QElapsedTimer t;
+    t.start();
+    uint32_t rc = Send("open \"" + path + "\" alias MovieFile style overlapped");
+    if (!rc) rc = Send("seek MovieFile wait to 0");
+    QString error;
+    const int picture = rc ? -1 : PictureNumber(&error);
+    const double ms = Ms(t);
+    if (rc) {
+      s.error = ErrorText(rc);
+      return s;
+    }
+    s.values.push_back(ms);
+    if (picture != 0 && !s.wrong++)
+      s.firstWrong = error.isEmpty() ? QStringLiteral("first picture %1").arg(picture) : error;
+    QCoreApplication::processEvents();
+  }
+  return s;
+}
+
+Samples DeviceBench::Impl::MeasureSeeks(const Plan& plan) {
+  Samples s;
+  for (int n : plan.seekTargets)
+    if (!TimedSeek(n, s) && s.values.empty()) break;  // the device cannot seek at all
+  return s;
+}
+
+Samples DeviceBench::Impl::MeasureSteps(int from, int direction, int count) {
+  Samples s;
+  const uint32_t rc = Send(QStringLiteral("seek MovieFile wait to %1").arg(from));
+  if (rc) return s.error = ErrorText(rc), s;
+  for (int i = 1; i <= count; ++i)
+    if (!TimedSeek(from + direction * i, s) && s.values.empty()) break;
+  return s;
+}
+
+// Reverse play from near the end: the distinct pictures drawn per second while it plays.
+Cell DeviceBench::Impl::MeasureReverse(const Plan& plan) {
+  Cell cell;
+  uint32_t rc = Send(QStringLiteral("seek MovieFile wait to %1").arg(plan.reverseFrom));
+  if (!rc) rc = Send("play MovieFile  reverse ");
+  if (rc) return cell.error = ErrorText(rc), cell;
+  QElapsedTimer t;
+  t.start();
+  QString error;
+  FrameCounter counter(plan.reverseFrom);
+  std::set<int> positions;
+  // Counted from the first change on, for reverseSeconds; play must begin within kStartLimit.
+  while (counter.Started() ? counter.SinceStart(Ms(t)) < plan.reverseSeconds * 1000
+                           : Ms(t) < kReverseStartLimit * 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kSampleIntervalMs);
+    counter.Add(PictureNumber(&error), Ms(t));
+    positions.insert(StatusNumber("position", &error));
+    QThread::msleep(kSampleIntervalMs / 2);
+  }
+  Send("stop MovieFile");
+  if (counter.Fps() <= 0)
+    return cell.error = error.isEmpty() ? QStringLiteral("no frames presented") : error, cell;
+  cell.value = counter.Fps();
+  cell.note = QStringLiteral("%1 pictures, %2 positions").arg(counter.Frames()).arg(positions.size());
+  if (counter.OutOfOrder()) cell.note += QStringLiteral(", %1 out of order").arg(counter.OutOfOrder());
+  return cell;
+}
+
+DeviceBench::DeviceBench() : impl_(std::make_unique<Impl>()) {
+  dev::RegisterMovieDevice(impl_->interpreter);
+  impl_->previous = mci::SetBackend(&impl_->interpreter);
+  impl_->hdc = ui::RegisterSurface(&impl_->surface);
+}
+
+DeviceBench::~DeviceBench() {
+  impl_->interpreter.CloseAll();
+  ui::UnregisterSurface(impl_->hdc);
+  mci::SetBackend(impl_->previous);
+}
+
+void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* figures) {
+  Impl& d = *impl_;
+  ResetPeakMemory();
+  const Samples open = d.MeasureOpen(movie.spec.path, plan.openRuns);
+  if (!movie.jogOnly) figures[int(Figure::kOpen)] = open.Median();
+  if (open.values.empty()) {  // nothing else can work
+    figures[int(Figure::kStepBack)].error = open.error;
+    return;
+  }
+  QString error;
+  const int length = d.StatusNumber("length", &error);
+  if (length != plan.frames) {
+    Cell& first = figures[int(movie.jogOnly ? Figure::kStepBack : Figure::kOpen)];
+    const QString note = length < 0 ? "length: " + error
+                                    : QStringLiteral("length %1 of %2").arg(length).arg(plan.frames);
+    first.note = first.note.isEmpty() ? note : first.note + "; " + note;
+  }
+  if (!movie.jogOnly) {
+    figures[int(Figure::kSeek)] = d.MeasureSeeks(plan).Median();
+    figures[int(Figure::kStepForward)] = d.MeasureSteps(plan.stepForwardFrom, +1, plan.steps).Median();
+  }
+  Cell back = d.MeasureSteps(plan.stepBackFrom, -1, plan.steps).Median();
+  if (movie.jogOnly && !figures[int(Figure::kStepBack)].note.isEmpty())
+    back.note = back.note.isEmpty() ? figures[int(Figure::kStepBack)].note
+                                    : back.note + "; " + figures[int(Figure::kStepBack)].note;
+  figures[int(Figure::kStepBack)] = back;
+  if (!movie.jogOnly) figures[int(Figure::kReverseFps)] = d.MeasureReverse(plan);
+  figures[int(Figure::kPeakMemory)].value = PeakMemoryMb();
+  d.Send("close MovieFile wait");
+}
+
+}  // namespace bench

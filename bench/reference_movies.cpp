@@ -1,0 +1,88 @@
+#include "bench/reference_movies.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+struct MovieRow {
+  const char* label;
+  const char* container;
+  const char* codec;
+  int width, height, fps, seconds, quickSeconds, gop;
+  bool jogOnly;
+};
+
+constexpr MovieRow kMovies[] = {
+    {"MJPEG AVI 640x480 25 fps", "avi", "mjpeg", 640, 480, 25, 20, 8, 1, false},
+    {"MPEG-2 PS 720x480 30 fps GOP 15", "mpeg", "mpeg2video", 720, 480, 30, 30, 10, 15, false},
+    {"H.264 AVI 1280x720 30 fps GOP 250", "avi", "h264", 1280, 720, 30, 30, 10, 250, false},
+    {"H.264 AVI 1920x1080 30 fps GOP 300 (jog -1)", "avi", "h264", 1920, 1080, 30, 30, 12, 300,
+     true},
+};
+
+QString FileName(const moviegen::Spec& s) {
+  const QString extension = s.container == "mpeg" ? "mpg" : s.container;
+  return QStringLiteral("%1-%2x%3-%4fps-%5f-gop%6%7.%8")
+      .arg(s.codec)
+      .arg(s.width)
+      .arg(s.height)
+      .arg(s.fpsNum)
+      .arg(s.frames)
+      .arg(s.gop)
+      .arg(s.audio ? "-stereo" : "")
+      .arg(extension);
+}
+
+}  // namespace
+
+std::vector<ReferenceMovie> ReferenceMovies(bool quick) {
+  std::vector<ReferenceMovie> movies;
+  for (const MovieRow& row : kMovies) {
+    ReferenceMovie m;
+    m.label = row.label;
+    m.jogOnly = row.jogOnly;
+    m.spec.container = row.container;
+    m.spec.codec = row.codec;
+    m.spec.width = row.width;
+    m.spec.height = row.height;
+    m.spec.fpsNum = row.fps;
+    m.spec.frames = row.fps * (quick ? row.quickSeconds : row.seconds);
+    m.spec.gop = row.gop;
+    m.spec.audio = true;
+    m.spec.sampleRate = 48000;
+    movies.push_back(m);
+  }
+  return movies;
+}
+
+bool MakeReferenceMovies(std::vector<ReferenceMovie>& movies, const QString& folder,
+                         QString* error) {
+  if (!QDir().mkpath(folder)) return *error = "cannot make " + folder, false;
+  for (ReferenceMovie& m : movies) {
+    m.spec.path = QDir(folder).filePath(FileName(m.spec));
+    if (QFileInfo::exists(m.spec.path)) continue;
+    QElapsedTimer timer;
+    timer.start();
+    moviegen::Spec partial = m.spec;
+    partial.path = m.spec.path + ".part";
+    if (!moviegen::MakeMovie(partial, error)) return false;
+    QFile::rename(partial.path, m.spec.path);
+    std::fprintf(stderr, "made %s in %.1f s\n", qPrintable(m.spec.path), timer.elapsed() / 1000.0);
+  }
+  return true;
+}
+
+QString DefaultCacheFolder() {
+  const QString base = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME")
+                           ? QDir::homePath() + "/.cache"
+                           : qEnvironmentVariable("XDG_CACHE_HOME");
+  return base + "/orbelle-bench";
+}
+
+}  // namespace bench

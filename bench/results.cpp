@@ -1,0 +1,74 @@
+#include "bench/results.h"
+
+#include <algorithm>
+
+namespace bench {
+namespace {
+
+constexpr FigureInfo kFigures[] = {
+    {Figure::kOpen, "open to first frame (ms)", "no slower than mpv", false},
+    {Figure::kSeek, "random exact seek (ms)", "no slower than mpv", false},
+    {Figure::kStepForward, "step +1 (ms)", "<= 5 ms", false},
+    {Figure::kStepBack, "step -1 (ms)", "<= 5 ms; H.264: 20x mpv", false},
+    {Figure::kReverseFps, "reverse play (fps)", "source rate", true},
+    {Figure::kPeakMemory, "peak memory (MB)", "<= 600 MB (1080p jog)", false},
+};
+
+QString Number(double v) { return QString::number(v, 'f', v < 10 ? 2 : (v < 100 ? 1 : 0)); }
+
+// How many times better orbelle's figure is than mpv's; empty when either is missing.
+QString Ratio(const Cell& orbelle, const Cell& mpv, bool higherIsBetter) {
+  if (!orbelle.value || !mpv.value || *orbelle.value <= 0 || *mpv.value <= 0) return {};
+  const double r = higherIsBetter ? *orbelle.value / *mpv.value : *mpv.value / *orbelle.value;
+  return Number(r) + "x";
+}
+
+}  // namespace
+
+QString Cell::Text() const {
+  if (!value) return error.isEmpty() ? QStringLiteral("n/a") : error;
+  return note.isEmpty() ? Number(*value) : QStringLiteral("%1 (%2)").arg(Number(*value), note);
+}
+
+double MedianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+Cell Samples::Median() const {
+  Cell cell;
+  if (values.empty()) {
+    cell.error = error.isEmpty() ? QStringLiteral("no runs") : error;
+    return cell;
+  }
+  cell.value = MedianOf(values);
+  QStringList notes;
+  if (wrong) notes << QStringLiteral("%1 wrong: %2").arg(wrong).arg(firstWrong);
+  if (!error.isEmpty()) notes << error;
+  cell.note = notes.join("; ");
+  return cell;
+}
+
+const FigureInfo& InfoOf(Figure figure) { return kFigures[int(figure)]; }
+
+QString MarkdownTable(const std::vector<MovieResults>& results, bool withMpv) {
+  QStringList lines;
+  lines << (withMpv ? "| movie | figure | orbelle | mpv | orbelle better by | target |"
+                    : "| movie | figure | orbelle | target |");
+  lines << (withMpv ? "|---|---|---|---|---|---|" : "|---|---|---|---|");
+  for (const MovieResults& m : results)
+    for (const FigureInfo& f : kFigures) {
+      const Cell& o = m.orbelle[int(f.figure)];
+      const Cell& p = m.mpv[int(f.figure)];
+      if (!o.value && o.error.isEmpty() && !p.value && p.error.isEmpty()) continue;  // not measured
+      QStringList row = {m.movie, f.name, o.Text()};
+      if (withMpv) row << p.Text() << Ratio(o, p, f.higherIsBetter);
+      row << f.target;
+      lines << "| " + row.join(" | ") + " |";
+    }
+  return lines.join('\n') + '\n';
+}
+
+}  // namespace bench

@@ -1,0 +1,51 @@
+// The benchmark's figures: one cell per movie, figure and player, and the table they make.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace bench {
+
+// What one measurement gave: a value (milliseconds, frames per second or megabytes) or a reason.
+struct Cell {
+  std::optional<double> value;
+  QString error;  // "error N: text" or another reason; empty when a value was measured
+  QString note;   // remarks shown after the value ("2 wrong")
+  QString Text() const;
+};
+
+// Times (ms) of repeated runs with the number of runs whose result was wrong.
+struct Samples {
+  std::vector<double> values;
+  int wrong = 0;       // runs whose position or picture was not the one asked for
+  QString firstWrong;  // what the first wrong run showed
+  QString error;       // the first failure, when a run failed
+  Cell Median() const;
+};
+
+enum class Figure { kOpen, kSeek, kStepForward, kStepBack, kReverseFps, kPeakMemory, kCount };
+
+struct FigureInfo {
+  Figure figure;
+  const char* name;       // the row's title
+  const char* target;     // the target as text
+  bool higherIsBetter;    // frames per second: the ratio is turned round
+};
+const FigureInfo& InfoOf(Figure figure);
+
+// The figures of one movie for both players.
+struct MovieResults {
+  QString movie;  // the row's label ("MJPEG 640x480 25 fps")
+  Cell orbelle[int(Figure::kCount)];
+  Cell mpv[int(Figure::kCount)];
+};
+
+double MedianOf(std::vector<double> values);
+
+// The markdown table of every figure: orbelle, mpv and how many times better orbelle is.
+QString MarkdownTable(const std::vector<MovieResults>& results, bool withMpv);
+
+}  // namespace bench
