@@ -98,7 +98,7 @@ class Control : public QWidget {
 
   float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true, enabled_ = true;
-  uint32_t fore_ = 0x00000000, back_ = 0x00FFFFFF;
+  uint32_t fore_ = 0x00000000, back_ = 0x00E0E0E0;  // black on the windows' grey
   QString fontName_;
   float fontPoints_ = 9;
   bool fontBold_ = false;
@@ -253,6 +253,7 @@ class HScrollBar : public Control {
   Handler Change, Scroll;       // Scroll while the thumb is dragged
  private:
   class QScrollBar* bar_;
+  int valueAtPress_ = 0;        // the value when the thumb was taken
 };
 
 class Button : public Control {
@@ -299,6 +300,7 @@ class Window : public QWidget {
   Q_OBJECT
  public:
   Window(Scale scale, QWidget* parent = nullptr);
+  ~Window() override;
   Scale CoordinateScale() const { return scale_; }
 
   QString Caption() const;

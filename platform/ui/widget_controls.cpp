@@ -16,6 +16,7 @@ namespace ui {
 // TextBox
 
 TextBox::TextBox(QWidget* parent) : Control(parent), edit_(new QLineEdit(this)) {
+  back_ = 0x00FFFFFF;
   SetInner(edit_);
   connect(edit_, &QLineEdit::textChanged, this, [this] {
     if (Change) Change();
@@ -116,8 +117,9 @@ HScrollBar::HScrollBar(QWidget* parent) : Control(parent), bar_(new QScrollBar(Q
       Change();
     }
   });
+  connect(bar_, &QScrollBar::sliderPressed, this, [this] { valueAtPress_ = bar_->value(); });
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
-    if (Change) Change();
+    if (bar_->value() != valueAtPress_ && Change) Change();
   });
 }
 

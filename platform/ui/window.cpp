@@ -30,6 +30,8 @@ Window::Window(Scale scale, QWidget* parent) : QWidget(parent, Qt::Window), scal
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+Window::~Window() { SetBusyCursor(false); }
+
 QString Window::Caption() const { return windowTitle(); }
 void Window::SetCaption(const QString& text) { setWindowTitle(text); }
 
@@ -169,6 +171,7 @@ void Window::closeEvent(QCloseEvent* e) {
     return;
   }
   SetBusyCursor(false);
+  loaded_ = false;  // shown again, the window loads again
   e->accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/ui/controls.h"
@@ -92,6 +93,16 @@ TEST(HScrollBar, ChangeRunsWhenTheValueChanges) {
   EXPECT_EQ(bar.Value(), 100);
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(scrolls, 0);
+
+  // Dragging the thumb: Scroll on each move, one Change when it is let go.
+  auto* qbar = bar.findChild<QScrollBar*>();
+  qbar->setSliderDown(true);
+  qbar->setSliderPosition(40);
+  qbar->setSliderPosition(30);
+  qbar->setSliderDown(false);
+  EXPECT_EQ(bar.Value(), 30);
+  EXPECT_EQ(scrolls, 2);
+  EXPECT_EQ(changes, 3);
 }
 
 TEST(Button, ClickRunsOnTheUsersClick) {

@@ -168,6 +168,8 @@ TEST(WindowEvents, LoadRunsOnceAndUnloadCanCancel) {
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(unloads, 2);
+  window.show();  // a window shown again after its unload loads again
+  EXPECT_EQ(loads, 2);
 }
 
 TEST(WindowPlace, TwipsBecomePixelsByTheScreenFactor) {
