@@ -55,7 +55,6 @@ void DesignDisplayBox(ui::TextBox& box) {
   box.SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
   box.SetBackColor(kDarkGreen);
   box.SetForeColor(kGreen);
-  box.SetText(QStringLiteral("0"));
   SetCursor(box, skin::DisplayCursor());
 }
 

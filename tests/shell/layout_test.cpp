@@ -402,6 +402,12 @@ TEST_F(LayoutTest, DesignHasTheWindowsPropertiesAndTimers) {
   EXPECT_FLOAT_EQ(F().Label2.FontSize(), 11.25f);
   EXPECT_FLOAT_EQ(F().Label7.FontSize(), 8.25f);
   EXPECT_EQ(F().Label9.Caption(), QStringLiteral("⇔"));
+  EXPECT_TRUE(F().Text1.Text().isEmpty());  // as with no movie open
+  // The skin's own pointers over the title, the ring, the dial, the seek bar and the display.
+  for (ui::Control* c : {(ui::Control*)&F().Label2, (ui::Control*)&F().Image2,
+                         (ui::Control*)&F().Picture1, (ui::Control*)&F().Picture2,
+                         (ui::Control*)&F().Text1, (ui::Control*)&F().Text2})
+    EXPECT_EQ(c->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(LayoutTest, PictureHoldersAreNeverShownNorEnabled) {
