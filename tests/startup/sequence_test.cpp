@@ -54,6 +54,7 @@ TEST_F(StartUpSequence, OneFileOpensWholeWithItsCaseAndPlays) {
   EXPECT_EQ(p.st.Stopped, 0);
   EXPECT_EQ(rec.Count(QStringLiteral("window MovieFile state show")), 1);
   EXPECT_EQ(p.st.Scratch.StartUp.OpenResult, 1);
+  EXPECT_EQ(form1->Label4.Caption(), QStringLiteral("Clip One.Avi"));  // not upper-cased
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
