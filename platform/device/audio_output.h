@@ -1,0 +1,41 @@
+// The sound output: decodes the movie's sound on its own thread, resamples it to stereo floats,
+// changes its tempo with the pitch kept (libavfilter's atempo) and hands it to SDL2. The SDL
+// callback only copies from a short ring under a short lock and applies each channel's gain.
+// Outside 500..2000 thousandths of normal speed, and in reverse play, it is silent.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <QString>
+
+#include "platform/device/media_probe.h"
+
+namespace dev {
+
+constexpr int kMinTempo = 500, kMaxTempo = 2000;  // speeds with sound, thousandths
+
+// Sees every block that goes to the sound device: interleaved stereo floats after the gains.
+// For tests; runs on the sound thread. Empty: none.
+using AudioTap = std::function<void(const float* samples, int frames)>;
+void SetAudioTap(AudioTap tap);
+
+class AudioOutput {
+ public:
+  explicit AudioOutput(const MediaInfo& info);
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  // Opens the sound device; false when there is none (play then runs on the system clock).
+  bool Open(QString& error);
+  void SetVolumes(int left, int right);  // 0..1000 each
+  // Plays from `seconds` into the movie at `speed` thousandths (silent outside the tempo range).
+  void Play(double seconds, int speed);
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dev

@@ -1,0 +1,119 @@
+#include "platform/device/cache_worker.h"
+
+#include <algorithm>
+
+namespace dev {
+
+CacheWorker::CacheWorker(const MediaInfo& info, FrameStore& store,
+                         std::function<void()> onFocusFrame)
+    : info_(info),
+      store_(store),
+      onFocusFrame_(std::move(onFocusFrame)),
+      decoder_(info),
+      frameBytes_(int64_t(info.width) * info.height * 3 / 2) {}
+
+CacheWorker::~CacheWorker() {
+  store_.Quit();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool CacheWorker::Start(QString& error) {
+  if (!decoder_.Open(error)) return false;
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+void CacheWorker::Run() {
+  std::unique_lock lock(store_.mutex);
+  while (!store_.quit) {
+    const int want = NextWanted();
+    if (want < 0) {
+      store_.work.wait(lock);
+      continue;
+    }
+    const Focus focus = store_.focus;
+    lock.unlock();
+    Fill(want, focus);
+    lock.lock();
+  }
+}
+
+// The first frame from `from` on (by `step`) that is neither cached nor failed, if it would be kept.
+int CacheWorker::ScanWanted(int from, int step, int count) const {
+  for (int i = 0, n = from; i < count && n >= 0 && n < info_.frameCount; ++i, n += step) {
+    if (store_.cache.Contains(n) || store_.failed.count(n)) continue;
+    return store_.cache.WouldKeep(n, frameBytes_) ? n : -1;
+  }
+  return -1;
+}
+
+int CacheWorker::NextWanted() const {
+  const Focus& f = store_.focus;
+  const int position = std::clamp(f.position, 0, info_.frameCount - 1);
+  const int capacity = int(store_.cache.Budget() / std::max<int64_t>(frameBytes_, 1)) + 1;
+  const int ahead = ScanWanted(position, f.direction, capacity);
+  if (ahead >= 0) return ahead;
+  return ScanWanted(position - f.direction, -f.direction, kReadBehindFrames);
+}
+
+// Whether decoding on from the decoder's place reaches `frame` sooner than a seek would.
+bool CacheWorker::CanContinueTo(int frame) const {
+  if (!decoder_.Started() || decoder_.AtEnd()) return false;
+  const int last = decoder_.LastFrame();
+  if (frame <= last) return false;
+  if (frame - last <= kContinueFrames) return true;
+  return info_.index.GroupOf(frame) <= std::max(decoder_.Group(), info_.index.GroupOf(last + 1));
+}
+
+void CacheWorker::MarkFailed(int frame) {
+  {
+    std::lock_guard lock(store_.mutex);
+    store_.failed.insert(frame);
+  }
+  store_.arrived.notify_all();
+}
+
+// Decodes towards `want` (and on, forward, while the next frames are wanted).
+void CacheWorker::Fill(int want, Focus focus) {
+  int group = info_.index.GroupOf(want);
+  if (!CanContinueTo(want) && !decoder_.StartGroup(group)) return MarkFailed(want);
+  bool first = decoder_.LastFrame() < 0;
+  for (;;) {
+    DecodedFrame d;
+    if (!decoder_.Next(d)) return MarkFailed(want);
+    if (first && d.number > want) {
+      // The frame lies before this keyframe's pictures (an open group): start one group earlier.
+      if (group == 0 || !decoder_.StartGroup(--group)) return MarkFailed(want);
+      continue;
+    }
+    first = false;
+    frameBytes_ = d.picture->Bytes();
+    bool stop = false;
+    Keep(d, focus, want, &stop);
+    if (stop) return;
+    if (d.number >= want) want = d.number + 1;
+  }
+}
+
+// Puts a decoded frame into the cache; *stop when this pass should end.
+bool CacheWorker::Keep(const DecodedFrame& d, const Focus& focus, int want, bool* stop) {
+  bool kept = false, isFocus = false;
+  {
+    std::lock_guard lock(store_.mutex);
+    if (!store_.cache.Contains(d.number))
+      kept = store_.cache.Insert(d.number, d.picture, d.picture->Bytes());
+    isFocus = kept && d.number == std::clamp(store_.focus.position, 0, info_.frameCount - 1);
+    const bool stale = store_.focus.generation != focus.generation;
+    const int next = d.number + 1;
+    // Backward passes end at the frame wanted; forward ones go on while the next is wanted.
+    *stop = store_.quit || stale ||
+            (d.number >= want &&
+             (focus.direction < 0 || next >= info_.frameCount || store_.cache.Contains(next) ||
+              !store_.cache.WouldKeep(next, frameBytes_)));
+  }
+  if (kept) store_.arrived.notify_all();
+  if (isFocus && onFocusFrame_) onFocusFrame_();
+  return kept;
+}
+
+}  // namespace dev

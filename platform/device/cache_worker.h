@@ -1,0 +1,43 @@
+// The cache worker: the one thread that decodes. It fills the frame cache around the focus, the
+// focus frame first, then read-ahead in the direction of play, then a little behind for steps
+// back. Backward it decodes whole keyframe groups (from their keyframe up to the frame wanted).
+// Work for a stale generation is dropped; failures become entries of FrameStore::failed.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+#include "platform/device/frame_store.h"
+#include "platform/device/media_probe.h"
+#include "platform/device/video_decoder.h"
+
+namespace dev {
+
+constexpr int kReadBehindFrames = 90;  // frames kept behind the focus, at most
+constexpr int kContinueFrames = 12;    // decode on rather than seek when the frame is this close
+
+class CacheWorker {
+ public:
+  // `onFocusFrame` runs on the worker thread when the focus frame arrives (it must only post).
+  CacheWorker(const MediaInfo& info, FrameStore& store, std::function<void()> onFocusFrame);
+  ~CacheWorker();  // stops and joins the thread
+  bool Start(QString& error);
+
+ private:
+  void Run();
+  int NextWanted() const;  // with the store locked; -1 when nothing is wanted
+  int ScanWanted(int from, int step, int count) const;
+  bool CanContinueTo(int frame) const;
+  void Fill(int want, Focus focus);
+  bool Keep(const DecodedFrame& d, const Focus& focus, int want, bool* stop);
+  void MarkFailed(int frame);
+
+  const MediaInfo& info_;
+  FrameStore& store_;
+  std::function<void()> onFocusFrame_;
+  VideoDecoder decoder_;
+  int64_t frameBytes_;  // bytes of one decoded picture (estimate until the first)
+  std::thread thread_;
+};
+
+}  // namespace dev

@@ -1,0 +1,56 @@
+#include "platform/device/ff_util.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+}
+
+namespace dev {
+namespace {
+
+int InterruptWhenPassed(void* opaque) {
+  return static_cast<const Deadline*>(opaque)->Passed() ? 1 : 0;
+}
+
+}  // namespace
+
+QString AvErrorText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return QString::fromUtf8(text);
+}
+
+QString CodecName(AVCodecID id) {
+  const AVCodecDescriptor* d = avcodec_descriptor_get(id);
+  if (!d) return QStringLiteral("unknown");
+  return QString::fromUtf8(d->long_name ? d->long_name : d->name);
+}
+
+InputFile::~InputFile() {
+  if (fmt_) avformat_close_input(&fmt_);
+}
+
+int InputFile::Open(const QString& path, const Deadline* deadline) {
+  fmt_ = avformat_alloc_context();
+  if (!fmt_) return AVERROR(ENOMEM);
+  if (deadline) {
+    fmt_->interrupt_callback.callback = InterruptWhenPassed;
+    fmt_->interrupt_callback.opaque = const_cast<Deadline*>(deadline);
+  }
+  const QByteArray name = path.toUtf8();
+  const int rc = avformat_open_input(&fmt_, name.constData(), nullptr, nullptr);
+  if (rc < 0) fmt_ = nullptr;  // freed by avformat_open_input
+  return rc;
+}
+
+VideoFrame::~VideoFrame() { av_frame_free(&frame); }
+
+int64_t VideoFrame::Bytes() const {
+  int64_t bytes = 0;
+  for (AVBufferRef* b : frame->buf)
+    if (b) bytes += b->size;
+  return bytes ? bytes : int64_t(frame->width) * frame->height * 3 / 2;
+}
+
+}  // namespace dev

@@ -1,0 +1,58 @@
+// Small FFmpeg helpers shared by the device's parts: owned input files, a time limit for blocking
+// reads, error texts, and the decoded frame kept in the cache.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <QString>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+struct AVFormatContext;
+struct AVFrame;
+
+namespace dev {
+
+QString AvErrorText(int code);
+QString CodecName(AVCodecID id);
+
+// A point in time after which blocking reads give up (through FFmpeg's interrupt callback).
+class Deadline {
+ public:
+  explicit Deadline(int ms) : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
+  bool Passed() const { return std::chrono::steady_clock::now() > end_; }
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+};
+
+// An opened input file; closed on destruction.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+  // Opens the file; reads give up when `deadline` (if any) has passed. FFmpeg's error code or 0.
+  int Open(const QString& path, const Deadline* deadline = nullptr);
+  AVFormatContext* get() const { return fmt_; }
+
+ private:
+  AVFormatContext* fmt_ = nullptr;
+};
+
+// A decoded picture, as the decoder gave it (its own pixel format and size).
+struct VideoFrame {
+  explicit VideoFrame(AVFrame* f) : frame(f) {}
+  ~VideoFrame();
+  VideoFrame(const VideoFrame&) = delete;
+  VideoFrame& operator=(const VideoFrame&) = delete;
+  int64_t Bytes() const;
+  AVFrame* frame;
+};
+using FramePtr = std::shared_ptr<const VideoFrame>;
+
+}  // namespace dev

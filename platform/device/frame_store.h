@@ -1,0 +1,52 @@
+// Where the UI thread and the cache worker meet: the frame cache, the focus that ranks it, and the
+// two wake-ups (work for the worker, a frame for a waiting command). Everything here is guarded by
+// `mutex`; locks are held only for map operations, never while decoding or drawing.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <set>
+
+#include "platform/device/ff_util.h"
+#include "platform/device/frame_cache.h"
+
+namespace dev {
+
+constexpr int64_t kDefaultCacheMegabytes = 448;  // frame cache budget unless ORBELLE_CACHE_MB says
+int64_t CacheBudgetBytes();                       // the budget in use, bytes
+
+struct Focus {
+  int position = 0;         // the frame the player shows or goes to
+  int direction = 1;        // +1 forward, -1 backward
+  uint64_t generation = 0;  // bumped by every seek and turn; work for an older one is stale
+};
+
+struct CacheUse {
+  int64_t usedBytes = 0, budgetBytes = 0;
+  int frames = 0;
+};
+
+class FrameStore {
+ public:
+  explicit FrameStore(int64_t budgetBytes) : cache(budgetBytes) {}
+
+  // UI side. A seek (or turn) starts a new generation; advancing during play does not.
+  void Seek(int position, int direction);
+  void Advance(int position);
+  FramePtr Find(int frame);
+  // Waits up to `ms` for a frame: the frame, or null (then *failed tells whether it cannot come).
+  FramePtr WaitFor(int frame, int ms, bool* failed);
+  CacheUse Use();
+  void Quit();
+
+  std::mutex mutex;
+  std::condition_variable work;     // the worker waits here for a new focus or room
+  std::condition_variable arrived;  // waiting commands wait here for frames
+  FrameCache cache;
+  Focus focus;
+  std::set<int> failed;             // frames the decoder could not give
+  bool quit = false;
+};
+
+}  // namespace dev

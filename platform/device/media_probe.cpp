@@ -1,0 +1,147 @@
+#include "platform/device/media_probe.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <QFileInfo>
+#include <cstring>
+
+#include "platform/device/ff_util.h"
+#include "platform/mci/errors.h"
+
+namespace dev {
+namespace {
+
+// Demuxers of streams without a usable index: they are seeked by byte position.
+constexpr const char* kByteSeekFormats[] = {"mpeg", "mpegts", "mpegvideo", "h264", "hevc", "m4v",
+                                            "vc1", "cavsvideo"};
+// Containers whose packets carry decoding order only; their frames are counted from keyframes.
+constexpr const char* kDecodeOrderFormats[] = {"avi"};
+
+bool NameIn(const char* name, const char* const* list, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (std::strcmp(name, list[i]) == 0) return true;
+  return false;
+}
+
+uint32_t CheckFile(const QString& path, QString& reason) {
+  const QFileInfo file(path);
+  if (!file.exists()) return reason = "The file does not exist: " + path, mci::kFileNotFound;
+  if (file.isDir() || !file.isReadable())
+    return reason = "The file cannot be read: " + path, mci::kCannotReadFile;
+  if (file.size() == 0) return reason = "The file is empty: " + path, mci::kUnsupportedFormat;
+  return mci::kOk;
+}
+
+void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
+  AVStream* st = fmt->streams[info.videoStream];
+  info.videoCodec = CodecName(st->codecpar->codec_id);
+  info.width = st->codecpar->width;
+  info.height = st->codecpar->height;
+  AVRational fps = av_guess_frame_rate(fmt, st, nullptr);
+  if (fps.num <= 0 || fps.den <= 0) fps = AVRational{25, 1};
+  info.fpsNum = fps.num;
+  info.fpsDen = fps.den;
+  info.timeBaseNum = st->time_base.num;
+  info.timeBaseDen = st->time_base.den;
+  info.byteSeek = NameIn(fmt->iformat->name, kByteSeekFormats, std::size(kByteSeekFormats));
+}
+
+void ReadAudioInfo(AVFormatContext* fmt, MediaInfo& info) {
+  const AVCodecParameters* par = fmt->streams[info.audioStream]->codecpar;
+  info.audioCodec = CodecName(par->codec_id);
+  info.sampleRate = par->sample_rate;
+  info.channels = par->ch_layout.nb_channels;
+  const char* name = av_get_sample_fmt_name(AVSampleFormat(par->format));
+  info.sampleFormat = name ? QString::fromLatin1(name) : QString();
+}
+
+// Reads every video packet's header fields, in decoding order.
+bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, QString& reason) {
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+  std::vector<PacketInfo> packets;
+  bool allPts = true;
+  const AVCodecID id = fmt->streams[info.videoStream]->codecpar->codec_id;
+  const int typedCodec = id == AV_CODEC_ID_MPEG4 ? 4
+                         : id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO ? 1
+                                                                                        : 0;
+  AVPacket* pkt = av_packet_alloc();
+  int rc = 0;
+  while ((rc = av_read_frame(fmt, pkt)) >= 0) {
+    if (pkt->stream_index == info.videoStream && pkt->size > 0) {
+      packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0,
+                         PictureType(typedCodec, pkt->data, pkt->size)});
+      allPts = allPts && pkt->pts != AV_NOPTS_VALUE;
+    }
+    av_packet_unref(pkt);
+  }
+  av_packet_free(&pkt);
+  if (rc != AVERROR_EOF && packets.empty())
+    return reason = "The movie cannot be read: " + AvErrorText(rc), false;
+  if (packets.empty()) return reason = "The movie holds no pictures.", false;
+  const bool decodeOrder =
+      NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
+  info.index.Build(std::move(packets), allPts && !decodeOrder);
+  info.frameCount = info.index.FrameCount();
+  info.seconds = info.frameCount / info.Fps();
+  return true;
+}
+
+void ReadSoundLength(AVFormatContext* fmt, MediaInfo& info) {
+  info.fpsNum = 1000;  // sound-only: positions count milliseconds
+  info.fpsDen = 1;
+  double seconds = fmt->duration != AV_NOPTS_VALUE ? fmt->duration / double(AV_TIME_BASE) : 0;
+  const AVStream* st = fmt->streams[info.audioStream];
+  if (seconds <= 0 && st->duration != AV_NOPTS_VALUE) seconds = st->duration * av_q2d(st->time_base);
+  info.seconds = seconds;
+  info.frameCount = int(seconds * 1000 + 0.5);
+}
+
+}  // namespace
+
+QString MediaInfo::FileName() const { return QFileInfo(path).fileName(); }
+
+uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason) {
+  info = MediaInfo{};
+  info.path = path;
+  if (const uint32_t rc = CheckFile(path, reason)) return rc;
+  Deadline deadline(kOpenTimeLimitMs);
+  InputFile input;
+  int rc = input.Open(path, &deadline);
+  if (rc < 0) {
+    reason = "The file is not a movie or sound that can be played: " + AvErrorText(rc);
+    return rc == AVERROR(EACCES) ? mci::kCannotReadFile : mci::kUnsupportedFormat;
+  }
+  AVFormatContext* fmt = input.get();
+  if (avformat_find_stream_info(fmt, nullptr) < 0 && fmt->nb_streams == 0)
+    return reason = "The file holds no streams that can be played.", mci::kUnsupportedFormat;
+  info.container = QString::fromUtf8(fmt->iformat->long_name ? fmt->iformat->long_name
+                                                            : fmt->iformat->name);
+  info.videoStream = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  info.audioStream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (info.videoStream >= 0 &&
+      fmt->streams[info.videoStream]->disposition & AV_DISPOSITION_ATTACHED_PIC)
+    info.videoStream = -1;  // cover art is not a movie
+  if (info.videoStream < 0) info.videoStream = -1;
+  if (info.audioStream < 0) info.audioStream = -1;
+  if (!info.HasVideo() && !info.HasAudio())
+    return reason = "The file holds no pictures or sound.", mci::kUnsupportedFormat;
+  if (info.HasAudio()) ReadAudioInfo(fmt, info);
+  if (!info.HasVideo()) {
+    ReadSoundLength(fmt, info);
+    if (info.frameCount <= 0) return reason = "The sound has no length.", mci::kUnsupportedFormat;
+    return mci::kOk;
+  }
+  ReadVideoInfo(fmt, info);
+  if (info.width <= 0 || info.height <= 0)
+    return reason = "The movie's picture size is unknown.", mci::kUnsupportedFormat;
+  if (!ScanVideo(fmt, info, reason))
+    return deadline.Passed() ? mci::kTimedOut : mci::kUnsupportedFormat;
+  if (deadline.Passed()) return reason = "Opening the movie took too long.", mci::kTimedOut;
+  return mci::kOk;
+}
+
+}  // namespace dev

@@ -1,0 +1,40 @@
+// Opening a movie file: what it holds (streams, sizes, rates) and the exact frame index, read by a
+// scan of the video stream's packet headers. The decoders open their own readers from this.
+#pragma once
+
+#include <cstdint>
+#include <QString>
+
+#include "platform/device/frame_index.h"
+
+namespace dev {
+
+constexpr int kOpenTimeLimitMs = 20000;  // an open (probe and scan) gives up after this
+
+struct MediaInfo {
+  QString path;
+  QString container;            // the container's long name
+  QString videoCodec;           // empty when there is no video
+  QString audioCodec;           // empty when there is no sound
+  int videoStream = -1;         // stream numbers in the file, -1 none
+  int audioStream = -1;
+  int width = 0, height = 0;    // picture size, pixels (sample aspect ignored)
+  int fpsNum = 25, fpsDen = 1;  // video frame rate; sound-only files count 1000 "frames" a second
+  int timeBaseNum = 1, timeBaseDen = 1;  // the video stream's time base
+  bool byteSeek = false;        // seek by byte position (streams without an index)
+  int frameCount = 0;           // video frames; for sound-only files, milliseconds
+  double seconds = 0;           // duration
+  int sampleRate = 0, channels = 0;  // sound
+  QString sampleFormat;         // sound sample format name
+  FrameIndex index;             // video only
+
+  bool HasVideo() const { return videoStream >= 0; }
+  bool HasAudio() const { return audioStream >= 0; }
+  double Fps() const { return double(fpsNum) / fpsDen; }
+  QString FileName() const;
+};
+
+// Opens and scans `path`. Returns 0 or an error code of mci/errors.h, with the reason in `reason`.
+uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason);
+
+}  // namespace dev

@@ -1,0 +1,385 @@
+// The movie device's commands: a table from verb to handler, and each handler reading its flags.
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QScreen>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/device/movie_session.h"
+#include "platform/mci/errors.h"
+#include "platform/mci/grammar.h"
+#include "platform/ui/surfaces.h"
+
+namespace dev {
+namespace {
+
+using Handler = uint32_t (MovieSession::*)(const mci::Command&, QString&);
+struct VerbEntry {
+  const char* verb;
+  Handler handler;
+};
+constexpr VerbEntry kVerbs[] = {
+    {"play", &MovieSession::Play},         {"stop", &MovieSession::Stop},
+    {"pause", &MovieSession::Pause},       {"resume", &MovieSession::Resume},
+    {"seek", &MovieSession::Seek},         {"step", &MovieSession::Step},
+    {"status", &MovieSession::Status},     {"set", &MovieSession::Set},
+    {"setaudio", &MovieSession::SetAudio}, {"where", &MovieSession::Where},
+    {"put", &MovieSession::Put},           {"window", &MovieSession::Window},
+    {"realize", &MovieSession::Realize},   {"update", &MovieSession::Update},
+    {"capture", &MovieSession::Capture},   {"configure", &MovieSession::Configure},
+    {"close", &MovieSession::Close},
+};
+
+constexpr int kMaxVolume = 1000;
+constexpr int kMaxSetSpeed = 100000;  // thousandths; the player sends up to 60000
+
+QStringList Lower(const QStringList& words) {
+  QStringList out;
+  for (const QString& w : words) out << w.toLower();
+  return out;
+}
+
+QString Rect(int x, int y, int w, int h) { return QStringLiteral("%1 %2 %3 %4").arg(x).arg(y).arg(w).arg(h); }
+
+// Reads the words after `at` as four whole numbers.
+bool ReadRect(const QStringList& w, int at, QRect& r) {
+  int32_t v[4];
+  if (w.size() < at + 4) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!mci::ReadInteger(w[at + i], v[i])) return false;
+  r = QRect(v[0], v[1], v[2], v[3]);
+  return true;
+}
+
+}  // namespace
+
+uint32_t MovieSession::Fail(uint32_t code, const QString& detail) {
+  detail_ = detail;
+  return code;
+}
+
+uint32_t MovieSession::Execute(const mci::Command& command, QString& answer) {
+  detail_.clear();
+  answer.clear();
+  for (const VerbEntry& e : kVerbs)
+    if (command.verb == QLatin1String(e.verb)) return (this->*e.handler)(command, answer);
+  return Fail(mci::kUnsupportedFunction, "The movie device has no \"" + command.verb + "\" command.");
+}
+
+bool MovieSession::ReadPosition(const QString& word, int& frame) const {
+  int32_t v = 0;
+  if (!mci::ReadInteger(word, v)) return false;
+  frame = milliseconds_ ? int(std::floor(v * info_.Fps() / 1000.0 + 1e-6)) : v;
+  return true;
+}
+
+QString MovieSession::FormatPosition(int frame) const {
+  if (!milliseconds_) return QString::number(frame);
+  return QString::number(std::llround(frame * 1000.0 / info_.Fps()));
+}
+
+// play [from a] [to b] [reverse] [fullscreen] [window]
+uint32_t MovieSession::Play(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  int from = -1, to = -1, direction = 1;
+  bool fullScreen = false;
+  for (int i = 0; i < w.size(); ++i) {
+    if ((w[i] == "from" || w[i] == "to") && i + 1 < w.size()) {
+      int& target = w[i] == "from" ? from : to;
+      if (!ReadPosition(w[++i], target)) return Fail(mci::kBadInteger, c.args[i]);
+    } else if (w[i] == "reverse") {
+      direction = -1;
+    } else if (w[i] == "fullscreen") {
+      fullScreen = true;
+    } else if (w[i] != "window") {
+      return Fail(mci::kBadParameter, c.args[i]);
+    }
+  }
+  const int start = from >= 0 ? from : CurrentPosition();
+  const int end = to >= 0 ? to : (direction > 0 ? info_.frameCount : 0);
+  if (from < -1 || to < -1 || start > info_.frameCount || end > info_.frameCount)
+    return Fail(mci::kOutOfRange, QStringLiteral("The movie has %1 frames.").arg(info_.frameCount));
+  if ((end - start) * direction < 0)
+    return Fail(mci::kOutOfRange, QStringLiteral("Play cannot reach %1 from %2 in that direction.")
+                                      .arg(FormatPosition(end), FormatPosition(start)));
+  if (fullScreen && !info_.HasVideo()) return Fail(mci::kNoWindow, "The file has no pictures.");
+  return StartPlay(start, end, direction, fullScreen, c.wait);
+}
+
+uint32_t MovieSession::Stop(const mci::Command& c, QString&) {
+  if (!c.args.isEmpty()) return Fail(mci::kBadParameter, c.args.join(' '));
+  StopPlay(PlayMode::kStopped);
+  return mci::kOk;
+}
+
+uint32_t MovieSession::Pause(const mci::Command& c, QString&) {
+  if (!c.args.isEmpty()) return Fail(mci::kBadParameter, c.args.join(' '));
+  if (mode_ == PlayMode::kPlaying) StopPlay(PlayMode::kPaused);
+  return mci::kOk;
+}
+
+uint32_t MovieSession::Resume(const mci::Command& c, QString&) {
+  if (!c.args.isEmpty()) return Fail(mci::kBadParameter, c.args.join(' '));
+  if (mode_ != PlayMode::kPaused) return mci::kOk;
+  const int end = lastDirection_ > 0 ? info_.frameCount : 0;
+  return StartPlay(position_, end, lastDirection_, false, c.wait);
+}
+
+// seek [wait] to start | end | N
+uint32_t MovieSession::Seek(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  int target = 0;
+  if (w.size() == 2 && w[0] == "to" && w[1] == "start") target = 0;
+  else if (w.size() == 2 && w[0] == "to" && w[1] == "end") target = info_.frameCount;
+  else if (w.size() == 1 && w[0] == "to") return Fail(mci::kMissingParameter, "to");
+  else if (w.size() != 2 || w[0] != "to") return Fail(mci::kBadParameter, c.args.join(' '));
+  else if (!ReadPosition(w[1], target)) return Fail(mci::kBadInteger, c.args[1]);
+  if (target < 0 || target > info_.frameCount)
+    return Fail(mci::kOutOfRange, QStringLiteral("The movie has %1 frames.").arg(info_.frameCount));
+  return SeekTo(target, c.wait);
+}
+
+// step [by n] [reverse]
+uint32_t MovieSession::Step(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  int32_t by = 1;
+  int direction = 1;
+  for (int i = 0; i < w.size(); ++i) {
+    if (w[i] == "by" && i + 1 < w.size()) {
+      if (!mci::ReadInteger(w[++i], by)) return Fail(mci::kBadInteger, c.args[i]);
+    } else if (w[i] == "reverse") {
+      direction = -1;
+    } else {
+      return Fail(mci::kBadParameter, c.args[i]);
+    }
+  }
+  const int target = std::clamp(CurrentPosition() + direction * by, 0, info_.frameCount);
+  return SeekTo(target, true);
+}
+
+uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
+  const QString item = Lower(c.args).join(' ');
+  const QString modeText = mode_ == PlayMode::kPlaying  ? QStringLiteral("playing")
+                           : mode_ == PlayMode::kPaused ? QStringLiteral("paused")
+                                                        : QStringLiteral("stopped");
+  const struct {
+    const char* item;
+    std::function<QString()> get;
+  } items[] = {
+      {"position", [&] { return FormatPosition(CurrentPosition()); }},
+      {"length", [&] { return FormatPosition(info_.frameCount); }},
+      {"mode", [&] { return modeText; }},
+      {"ready", [] { return QStringLiteral("true"); }},
+      {"media present", [] { return QStringLiteral("true"); }},
+      {"time format", [&] { return QString(milliseconds_ ? "milliseconds" : "frames"); }},
+      {"left volume", [&] { return QString::number(leftVolume_); }},
+      {"right volume", [&] { return QString::number(rightVolume_); }},
+      {"volume", [&] { return QString::number((leftVolume_ + rightVolume_) / 2); }},
+      {"speed", [&] { return QString::number(speed_); }},
+      {"seek exactly", [] { return QStringLiteral("on"); }},
+      {"start position", [&] { return FormatPosition(0); }},
+      {"number of tracks", [] { return QStringLiteral("1"); }},
+      {"current track", [] { return QStringLiteral("1"); }},
+      {"nominal frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
+      {"frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
+      {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
+  };
+  for (const auto& e : items)
+    if (item == QLatin1String(e.item)) return answer = e.get(), mci::kOk;
+  if (item.isEmpty()) return Fail(mci::kMissingParameter, "status needs an item");
+  return Fail(mci::kBadParameter, c.args.join(' '));
+}
+
+// set [time format frames|milliseconds|ms] [seek exactly on|off] [speed N] [audio all on|off]
+uint32_t MovieSession::Set(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  if (w.isEmpty()) return Fail(mci::kMissingParameter, "set needs an item");
+  for (int i = 0; i < w.size(); ++i) {
+    if (w[i] == "time" && i + 2 < w.size() && w[i + 1] == "format") {
+      const QString f = w[i + 2];
+      i += 2;
+      if (f == "frames") milliseconds_ = false;
+      else if (f == "milliseconds" || f == "ms") milliseconds_ = true;
+      else return Fail(mci::kBadTimeFormat, c.args[i]);
+    } else if (w[i] == "seek" && i + 2 < w.size() && w[i + 1] == "exactly" &&
+               (w[i + 2] == "on" || w[i + 2] == "off")) {
+      i += 2;  // every seek is exact
+    } else if (w[i] == "speed" && i + 1 < w.size()) {
+      int32_t v = 0;
+      if (!mci::ReadInteger(w[++i], v)) return Fail(mci::kBadInteger, c.args[i]);
+      if (v < kMinSpeed || v > kMaxSetSpeed)
+        return Fail(mci::kOutOfRange, QStringLiteral("Speeds run from %1 to %2.").arg(kMinSpeed).arg(kMaxSetSpeed));
+      speed_ = v;
+      if (mode_ == PlayMode::kPlaying) {
+        clock_.SetSpeed(speed_, NowMs());
+        StartSound();
+      }
+    } else {
+      return Fail(mci::kBadParameter, c.args[i]);
+    }
+  }
+  return mci::kOk;
+}
+
+// setaudio [left|right|all] volume to N
+uint32_t MovieSession::SetAudio(const mci::Command& c, QString&) {
+  QStringList w = Lower(c.args);
+  bool left = true, right = true;
+  if (!w.isEmpty() && (w[0] == "left" || w[0] == "right" || w[0] == "all")) {
+    left = w[0] != "right";
+    right = w[0] != "left";
+    w.removeFirst();
+  }
+  if (w.size() < 3 || w[0] != "volume" || w[1] != "to")
+    return Fail(w.size() == 2 ? mci::kMissingParameter : mci::kBadParameter, c.args.join(' '));
+  if (w.size() > 3) return Fail(mci::kBadParameter, c.args.join(' '));
+  int32_t v = 0;
+  if (!mci::ReadInteger(w[2], v)) return Fail(mci::kBadInteger, w[2]);
+  if (v < 0 || v > kMaxVolume) return Fail(mci::kOutOfRange, "Volumes run from 0 to 1000.");
+  if (left) leftVolume_ = v;
+  if (right) rightVolume_ = v;
+  if (audio_) audio_->SetVolumes(leftVolume_, rightVolume_);
+  return mci::kOk;
+}
+
+// where window | source [max] | destination [max]
+uint32_t MovieSession::Where(const mci::Command& c, QString& answer) {
+  const QStringList w = Lower(c.args);
+  const QString what = w.value(0);
+  if (w.size() > 2 || (w.size() == 2 && w[1] != "max")) return Fail(mci::kBadParameter, c.args.join(' '));
+  if (what != "window" && what != "source" && what != "destination")
+    return Fail(w.isEmpty() ? mci::kMissingParameter : mci::kBadParameter, c.args.join(' '));
+  if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
+  if (what == "source") return answer = Rect(0, 0, info_.width, info_.height), mci::kOk;
+  if (what == "destination")
+    return answer = Rect(0, 0, window_->width(), window_->height()), mci::kOk;
+  const QRect r = window_->frameGeometry();
+  answer = Rect(r.x(), r.y(), r.width(), r.height());
+  return mci::kOk;
+}
+
+// put window [at x y w h] | put destination [at x y w h]
+uint32_t MovieSession::Put(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  const QString what = w.value(0);
+  if (what != "window" && what != "destination" && what != "source")
+    return Fail(w.isEmpty() ? mci::kMissingParameter : mci::kBadParameter, c.args.join(' '));
+  QRect r;
+  const bool at = w.size() > 1;
+  if (at && (w[1] != "at" || w.size() != 6 || !ReadRect(w, 2, r)))
+    return Fail(w.size() > 1 && w[1] == "at" ? mci::kBadInteger : mci::kBadParameter, c.args.join(' '));
+  if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
+  if (what != "window") return mci::kOk;  // the picture always fills the window
+  const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
+  if (!at) {
+    window_->resize(info_.width, info_.height);
+  } else {
+    if (r.width() <= frame.width() || r.height() <= frame.height())
+      return Fail(mci::kOutOfRange, "The window would have no inside.");
+    window_->move(r.topLeft());
+    window_->resize(r.size() - frame);
+  }
+  if (c.wait) QCoreApplication::processEvents();
+  return mci::kOk;
+}
+
+// window state show|hide|minimize|maximize|restore|normal | window text T
+uint32_t MovieSession::Window(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
+  if (w.size() == 2 && w[0] == "text") return window_->setWindowTitle(c.args[1]), mci::kOk;
+  if (w.size() != 2 || w[0] != "state") return Fail(mci::kBadParameter, c.args.join(' '));
+  const struct {
+    const char* state;
+    void (QWidget::*apply)();
+  } states[] = {
+      {"show", &QWidget::show},           {"hide", &QWidget::hide},
+      {"minimize", &QWidget::showMinimized}, {"iconic", &QWidget::showMinimized},
+      {"maximized", &QWidget::showMaximized}, {"maximize", &QWidget::showMaximized},
+      {"restore", &QWidget::showNormal},  {"normal", &QWidget::showNormal},
+  };
+  for (const auto& s : states)
+    if (w[1] == QLatin1String(s.state)) return (window_.get()->*s.apply)(), mci::kOk;
+  return Fail(mci::kBadParameter, c.args[1]);
+}
+
+uint32_t MovieSession::Realize(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  if (w.size() > 1 || (w.size() == 1 && w[0] != "normal" && w[0] != "background"))
+    return Fail(mci::kBadParameter, c.args.join(' '));
+  return mci::kOk;
+}
+
+// update hdc N: the current frame, drawn into the surface with that handle
+uint32_t MovieSession::Update(const mci::Command& c, QString&) {
+  const QStringList w = Lower(c.args);
+  int32_t handle = 0;
+  if (w.size() != 2 || w[0] != "hdc") return Fail(mci::kBadParameter, c.args.join(' '));
+  if (!mci::ReadInteger(w[1], handle)) return Fail(mci::kBadInteger, c.args[1]);
+  ui::DrawSurface* surface = ui::FindSurface(handle);
+  if (!surface) return Fail(mci::kNoSurface, QStringLiteral("hdc %1").arg(handle));
+  const FramePtr picture = CurrentPicture();
+  if (!picture) return Fail(mci::kNoWindow, "The file has no pictures.");
+  surface->DrawFrame(converter_.ToImage(*picture));
+  return mci::kOk;
+}
+
+// capture as FILE: the current frame at its own size, PNG or BMP by the name's extension
+uint32_t MovieSession::Capture(const mci::Command& c, QString&) {
+  if (c.args.size() != 2 || c.args[0].toLower() != "as") return Fail(mci::kBadParameter, c.args.join(' '));
+  const QString file = c.args[1];
+  const QString ext = QFileInfo(file).suffix().toLower();
+  if (ext != "png" && ext != "bmp") return Fail(mci::kBadParameter, "Capture writes .png or .bmp files: " + file);
+  const FramePtr picture = CurrentPicture();
+  if (!picture) return Fail(mci::kNoWindow, "The file has no pictures.");
+  QImage image = converter_.ToImage(*picture);
+  if (ext == "bmp") image = image.convertToFormat(QImage::Format_RGB888);  // 24-bit BMP
+  if (!image.save(file, ext == "bmp" ? "BMP" : "PNG")) return Fail(mci::kCannotWriteFile, file);
+  return mci::kOk;
+}
+
+// configure: the device's properties dialog, shown without blocking
+uint32_t MovieSession::Configure(const mci::Command& c, QString&) {
+  if (!c.args.isEmpty()) return Fail(mci::kBadParameter, c.args.join(' '));
+  if (!properties_) {
+    properties_ = new QDialog(nullptr);
+    properties_->setAttribute(Qt::WA_DeleteOnClose);
+    properties_->setWindowTitle(info_.FileName());
+    properties_->setObjectName("MoviePropertiesDialog");
+  } else {
+    qDeleteAll(properties_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    delete properties_->layout();
+  }
+  const CacheUse use = store_.Use();
+  auto* form = new QFormLayout(properties_);
+  const auto row = [&](const char* label, const QString& value) {
+    auto* v = new QLabel(value);
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QString::fromUtf8(label), v);
+  };
+  row("File:", info_.path);
+  row("Container:", info_.container);
+  row("Video codec:", info_.HasVideo() ? info_.videoCodec : QStringLiteral("none"));
+  row("Sound codec:", info_.HasAudio() ? info_.audioCodec : QStringLiteral("none"));
+  if (info_.HasVideo()) {
+    row("Picture size:", QStringLiteral("%1 x %2 pixels").arg(info_.width).arg(info_.height));
+    row("Frame rate:", QStringLiteral("%1 frames a second").arg(info_.Fps(), 0, 'f', 3));
+    row("Frames:", QString::number(info_.frameCount));
+  }
+  row("Duration:", QStringLiteral("%1 s").arg(info_.seconds, 0, 'f', 3));
+  row("Sound format:", info_.HasAudio() ? QStringLiteral("%1 Hz, %2 channels, %3")
+                                              .arg(info_.sampleRate).arg(info_.channels).arg(info_.sampleFormat)
+                                        : QStringLiteral("none"));
+  row("Frame cache:", QStringLiteral("%1 frames, %2 of %3 MB")
+                          .arg(use.frames).arg(use.usedBytes / 1048576.0, 0, 'f', 1)
+                          .arg(use.budgetBytes >> 20));
+  properties_->show();
+  properties_->raise();
+  return mci::kOk;
+}
+
+}  // namespace dev

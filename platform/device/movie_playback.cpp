@@ -1,0 +1,160 @@
+// Play, seek and presentation of one movie: the play clock decides the position, the presenter's
+// tick shows the frame for it from the cache (holding the last one when it is not there yet).
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
+
+#include "platform/device/movie_session.h"
+#include "platform/mci/errors.h"
+
+namespace dev {
+namespace {
+
+constexpr int kNearestSearch = 64;  // frames looked back for a cached one when the exact is late
+
+}  // namespace
+
+double MovieSession::NowMs() const {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+int MovieSession::CurrentPosition() const {
+  if (mode_ != PlayMode::kPlaying) return position_;
+  return std::clamp(clock_.Frame(NowMs()), 0, info_.frameCount);
+}
+
+int MovieSession::PictureFrame(int position) const {
+  return std::clamp(position, 0, std::max(0, info_.frameCount - 1));
+}
+
+FramePtr MovieSession::CurrentPicture() {
+  if (!info_.HasVideo()) return nullptr;
+  if (mode_ != PlayMode::kPlaying)
+    if (FramePtr f = store_.Find(PictureFrame(position_))) return f;
+  return shown_;
+}
+
+bool MovieSession::ShowFrame(int frame) {
+  if (!info_.HasVideo()) return false;
+  if (frame == shownFrame_ && shown_) return true;
+  FramePtr f = store_.Find(frame);
+  if (!f) return false;
+  shown_ = std::move(f);
+  shownFrame_ = frame;
+  if (window_) window_->SetFrame(shown_);
+  if (fullScreen_) fullScreen_->SetFrame(shown_);
+  return true;
+}
+
+// During play: the frame for the clock, else the nearest cached one passed since the last shown.
+bool MovieSession::ShowNearest(int frame) {
+  if (ShowFrame(frame)) return true;
+  const int d = clock_.Direction();
+  for (int i = 1; i < kNearestSearch; ++i) {
+    const int n = frame - i * d;
+    if ((n - shownFrame_) * d <= 0) break;
+    if (ShowFrame(n)) return true;
+  }
+  return false;
+}
+
+void MovieSession::Tick() {
+  if (mode_ != PlayMode::kPlaying) return presenter_.Stop();
+  const double now = NowMs();
+  if (clock_.Ended(now)) {
+    position_ = clock_.End();
+    return StopPlay(PlayMode::kStopped);
+  }
+  if (!info_.HasVideo()) return;
+  const int picture = PictureFrame(clock_.Frame(now));
+  store_.Advance(picture);
+  ShowNearest(picture);
+}
+
+void MovieSession::OnFocusFrame() {
+  if (mode_ == PlayMode::kPlaying) return Tick();
+  ShowFrame(PictureFrame(position_));
+}
+
+void MovieSession::StartSound() {
+  if (!audio_) return;
+  if (mode_ != PlayMode::kPlaying || clock_.Direction() < 0 || speed_ < kMinTempo ||
+      speed_ > kMaxTempo)
+    return audio_->Stop();
+  audio_->Play(clock_.Exact(NowMs()) / info_.Fps(), speed_);
+}
+
+uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScreen, bool wait) {
+  if (mode_ == PlayMode::kPlaying) StopPlay(PlayMode::kStopped);
+  position_ = from;
+  lastDirection_ = direction;
+  clock_.Start(from, direction, speed_, info_.Fps(), to, NowMs());
+  mode_ = PlayMode::kPlaying;
+  if (info_.HasVideo()) {
+    store_.Seek(PictureFrame(from), direction);
+    ShowFrame(PictureFrame(from));
+  }
+  StartSound();
+  if (fullScreen) EnterFullScreen();
+  presenter_.Start();
+  if (wait)
+    while (mode_ == PlayMode::kPlaying)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  return mci::kOk;
+}
+
+void MovieSession::StopPlay(PlayMode mode) {
+  if (mode_ == PlayMode::kPlaying) {
+    const double now = NowMs();
+    if (!clock_.Ended(now)) position_ = std::clamp(clock_.Frame(now), 0, info_.frameCount);
+    clock_.Stop(now);
+  }
+  mode_ = mode;
+  presenter_.Stop();
+  if (audio_) audio_->Stop();
+  LeaveFullScreen();
+  if (info_.HasVideo()) {
+    store_.Advance(PictureFrame(position_));
+    ShowFrame(PictureFrame(position_));
+  }
+}
+
+uint32_t MovieSession::SeekTo(int frame, bool wait) {
+  StopPlay(PlayMode::kStopped);
+  const int direction = frame > position_ ? 1 : frame < position_ ? -1 : lastDirection_;
+  lastDirection_ = direction;
+  position_ = frame;
+  if (!info_.HasVideo()) return mci::kOk;
+  const int picture = PictureFrame(frame);
+  store_.Seek(picture, direction);
+  if (ShowFrame(picture) || !wait) return mci::kOk;
+  bool failed = false;
+  if (!store_.WaitFor(picture, kWaitLimitMs, &failed))
+    return Fail(failed ? mci::kDeviceFailed : mci::kTimedOut,
+                QStringLiteral("Frame %1 could not be decoded.").arg(picture));
+  ShowFrame(picture);
+  return mci::kOk;
+}
+
+void MovieSession::EnterFullScreen() {
+  if (!info_.HasVideo()) return;
+  if (!fullScreen_) {
+    fullScreen_ = std::make_unique<VideoView>(true);
+    fullScreen_->SetOnLeave([this] { presenter_.Post([this] { LeaveFullScreen(); }); });
+  }
+  if (QScreen* screen = QGuiApplication::primaryScreen()) fullScreen_->setGeometry(screen->geometry());
+  fullScreen_->SetFrame(shown_);
+  fullScreen_->showFullScreen();
+  fullScreen_->activateWindow();
+}
+
+void MovieSession::LeaveFullScreen() {
+  if (!fullScreen_) return;
+  fullScreen_->hide();
+  fullScreen_.release()->deleteLater();
+}
+
+}  // namespace dev

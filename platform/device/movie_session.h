@@ -1,0 +1,111 @@
+// One open movie of the movie device: its media, the frame store and worker, the sound, the play
+// clock, the presenter and the windows. Commands arrive through Execute (movie_commands.cpp);
+// play and presentation are in movie_playback.cpp. Everything here runs on the UI thread except
+// the worker and the sound, which meet it only in FrameStore and AudioOutput.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "platform/device/audio_output.h"
+#include "platform/device/cache_worker.h"
+#include "platform/device/frame_image.h"
+#include "platform/device/frame_store.h"
+#include "platform/device/media_probe.h"
+#include "platform/device/play_clock.h"
+#include "platform/device/presenter.h"
+#include "platform/device/video_window.h"
+#include "platform/mci/device.h"
+
+class QDialog;
+
+namespace dev {
+
+constexpr int kWaitLimitMs = 30000;  // a "wait" command gives up after this
+
+// What belongs to the device type rather than to one movie: the volumes a close puts back and
+// the next open reads, as a desktop's media volume.
+struct MovieDeviceType {
+  int leftVolume = 1000;   // 0..1000
+  int rightVolume = 1000;  // 0..1000
+};
+
+enum class PlayMode { kStopped, kPaused, kPlaying };
+
+class MovieSession : public mci::Device {
+ public:
+  explicit MovieSession(std::shared_ptr<MovieDeviceType> type);
+  ~MovieSession() override;
+  // Opens the file; 0 or an error code, with the reason in `reason`.
+  uint32_t Open(const QString& path, QString& reason);
+
+  uint32_t Execute(const mci::Command& command, QString& answer) override;
+  QString LastErrorDetail() const override { return detail_; }
+
+  // Command handlers (movie_commands.cpp): words are the command's words after the device name.
+  using Words = QStringList;
+  uint32_t Play(const mci::Command& c, QString& answer);
+  uint32_t Stop(const mci::Command& c, QString& answer);
+  uint32_t Pause(const mci::Command& c, QString& answer);
+  uint32_t Resume(const mci::Command& c, QString& answer);
+  uint32_t Seek(const mci::Command& c, QString& answer);
+  uint32_t Step(const mci::Command& c, QString& answer);
+  uint32_t Status(const mci::Command& c, QString& answer);
+  uint32_t Set(const mci::Command& c, QString& answer);
+  uint32_t SetAudio(const mci::Command& c, QString& answer);
+  uint32_t Where(const mci::Command& c, QString& answer);
+  uint32_t Put(const mci::Command& c, QString& answer);
+  uint32_t Window(const mci::Command& c, QString& answer);
+  uint32_t Realize(const mci::Command& c, QString& answer);
+  uint32_t Update(const mci::Command& c, QString& answer);
+  uint32_t Capture(const mci::Command& c, QString& answer);
+  uint32_t Configure(const mci::Command& c, QString& answer);
+  uint32_t Close(const mci::Command& c, QString& answer);
+
+ private:
+  // Positions and time formats (movie_commands.cpp).
+  bool ReadPosition(const QString& word, int& frame) const;
+  QString FormatPosition(int frame) const;
+  uint32_t Fail(uint32_t code, const QString& detail);
+
+  // Play and presentation (movie_playback.cpp).
+  uint32_t StartPlay(int from, int to, int direction, bool fullScreen, bool wait);
+  void StopPlay(PlayMode mode);
+  uint32_t SeekTo(int frame, bool wait);
+  void Tick();
+  void OnFocusFrame();
+  bool ShowFrame(int frame);
+  bool ShowNearest(int frame);
+  int CurrentPosition() const;
+  int PictureFrame(int position) const;  // the picture shown at a position
+  FramePtr CurrentPicture();
+  void StartSound();
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  double NowMs() const;
+
+  std::shared_ptr<MovieDeviceType> type_;
+  MediaInfo info_;
+  FrameStore store_;
+  Presenter presenter_;
+  std::unique_ptr<VideoView> window_;      // the decorated window (video only)
+  std::unique_ptr<VideoView> fullScreen_;  // while play runs full screen
+  QPointer<QDialog> properties_;           // the configure dialog while it is open
+  std::unique_ptr<AudioOutput> audio_;     // null without sound or sound device
+  std::unique_ptr<CacheWorker> worker_;    // destroyed first: it uses the store and the media
+  FrameConverter converter_;               // for update and capture
+
+  PlayClock clock_;
+  PlayMode mode_ = PlayMode::kStopped;
+  int position_ = 0;         // frames, while not playing
+  int lastDirection_ = 1;    // of the last play or step
+  int speed_ = 1000;         // thousandths of normal speed
+  bool milliseconds_ = false;  // time format
+  int leftVolume_ = 1000, rightVolume_ = 1000;
+  FramePtr shown_;           // the picture on screen
+  int shownFrame_ = -1;      // its frame number
+  QString detail_;           // explanation of the last failure
+};
+
+}  // namespace dev

@@ -1,0 +1,48 @@
+#include "platform/device/play_clock.h"
+
+#include <algorithm>
+
+namespace dev {
+
+void PlayClock::Start(double from, int direction, int speed, double fps, int end, double nowMs) {
+  from_ = from;
+  startMs_ = nowMs;
+  direction_ = direction < 0 ? -1 : 1;
+  fps_ = fps;
+  end_ = end;
+  running_ = true;
+  SetSpeed(speed, nowMs);
+}
+
+void PlayClock::SetSpeed(int speed, double nowMs) {
+  if (running_) {
+    from_ = Exact(nowMs);
+    startMs_ = nowMs;
+  }
+  rate_ = direction_ * fps_ * std::clamp(speed, kMinSpeed, kMaxSpeed) / 1e6;
+}
+
+void PlayClock::Stop(double nowMs) {
+  if (!running_) return;
+  from_ = Exact(nowMs);
+  running_ = false;
+}
+
+double PlayClock::Exact(double nowMs) const {
+  if (!running_) return from_;
+  const double p = from_ + rate_ * (nowMs - startMs_);
+  return direction_ > 0 ? std::min(p, double(end_)) : std::max(p, double(end_));
+}
+
+int PlayClock::Frame(double nowMs) const {
+  const double p = Exact(nowMs);
+  return direction_ > 0 ? int(std::floor(p + 1e-9)) : int(std::ceil(p - 1e-9));
+}
+
+bool PlayClock::Ended(double nowMs) const {
+  if (!running_) return false;
+  const double p = from_ + rate_ * (nowMs - startMs_);
+  return direction_ > 0 ? p >= end_ : p <= end_;
+}
+
+}  // namespace dev

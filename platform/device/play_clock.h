@@ -1,0 +1,41 @@
+// The play clock: where play is at a moment, from where and when it started, its direction and
+// speed. Plain data; the presenter reads it on the UI thread.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace dev {
+
+constexpr int kMinSpeed = 10;      // thousandths of normal speed
+constexpr int kMaxSpeed = 100000;  // thousandths of normal speed
+
+class PlayClock {
+ public:
+  // Starts at frame `from` at time `nowMs`, going `direction` (+1/-1) at `speed` thousandths of
+  // `fps` frames a second, ending at frame `end` (the position then is `end`).
+  void Start(double from, int direction, int speed, double fps, int end, double nowMs);
+  // Changes the speed from now on without a jump.
+  void SetSpeed(int speed, double nowMs);
+  void Stop(double nowMs);  // keeps the position it had reached
+
+  bool Running() const { return running_; }
+  int Direction() const { return direction_; }
+  int End() const { return end_; }
+  // The exact position, frames (clamped at the end).
+  double Exact(double nowMs) const;
+  // The frame number of the position: the frame shown last in the direction of play.
+  int Frame(double nowMs) const;
+  bool Ended(double nowMs) const;
+
+ private:
+  double from_ = 0;      // position at startMs_, frames
+  double startMs_ = 0;   // when play started or the speed last changed, ms
+  double rate_ = 0;      // frames per ms, signed
+  double fps_ = 25;      // frames a second at normal speed
+  int direction_ = 1;
+  int end_ = 0;          // the frame where play stops
+  bool running_ = false;
+};
+
+}  // namespace dev

@@ -1,0 +1,156 @@
+#include "platform/device/video_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <thread>
+
+namespace dev {
+namespace {
+
+constexpr int kKeySearchPackets = 4096;  // packets read after a seek while looking for the keyframe
+
+bool SamePacket(const AVPacket* p, const PacketInfo& key) {
+  if (key.pos >= 0 && p->pos >= 0) return p->pos == key.pos;
+  if (key.dts != kNoTimestamp && p->dts != AV_NOPTS_VALUE) return p->dts == key.dts;
+  return key.pts != kNoTimestamp && p->pts == key.pts;
+}
+
+// True when packet p lies beyond the keyframe: the seek landed too late.
+bool PastPacket(const AVPacket* p, const PacketInfo& key) {
+  if (key.pos >= 0 && p->pos >= 0) return p->pos > key.pos;
+  if (key.dts != kNoTimestamp && p->dts != AV_NOPTS_VALUE) return p->dts > key.dts;
+  return false;
+}
+
+}  // namespace
+
+VideoDecoder::~VideoDecoder() {
+  avcodec_free_context(&codec_);
+  av_packet_free(&packet_);
+}
+
+bool VideoDecoder::Open(QString& error) {
+  if (const int rc = input_.Open(info_.path); rc < 0) return error = AvErrorText(rc), false;
+  AVFormatContext* fmt = input_.get();
+  if (avformat_find_stream_info(fmt, nullptr) < 0 || int(fmt->nb_streams) <= info_.videoStream)
+    return error = "The movie's streams cannot be read.", false;
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != info_.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+  const AVCodecParameters* par = fmt->streams[info_.videoStream]->codecpar;
+  const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+  if (!decoder) return error = "No decoder for " + CodecName(par->codec_id) + ".", false;
+  codec_ = avcodec_alloc_context3(decoder);
+  avcodec_parameters_to_context(codec_, par);
+  codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxDecodeThreads);
+  codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+  codec_->pkt_timebase = fmt->streams[info_.videoStream]->time_base;
+  if (const int rc = avcodec_open2(codec_, decoder, nullptr); rc < 0)
+    return error = "The decoder cannot start: " + AvErrorText(rc), false;
+  packet_ = av_packet_alloc();
+  return true;
+}
+
+bool VideoDecoder::SeekNear(const PacketInfo& key) {
+  AVFormatContext* fmt = input_.get();
+  if (info_.byteSeek && key.pos >= 0)
+    return av_seek_frame(fmt, info_.videoStream, key.pos, AVSEEK_FLAG_BYTE) >= 0;
+  const int64_t ts = key.dts != kNoTimestamp ? key.dts : key.pts;
+  if (ts == kNoTimestamp) return false;
+  return av_seek_frame(fmt, info_.videoStream, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+bool VideoDecoder::ReadPacket() {
+  av_packet_unref(packet_);
+  while (av_read_frame(input_.get(), packet_) >= 0) {
+    if (packet_->stream_index == info_.videoStream && packet_->size > 0) return true;
+    av_packet_unref(packet_);
+  }
+  return false;
+}
+
+// Reads on until the keyframe's own packet is in packet_; false when it was passed or not found.
+bool VideoDecoder::ReadToKey(const PacketInfo& key) {
+  for (int i = 0; i < kKeySearchPackets && ReadPacket(); ++i) {
+    if (SamePacket(packet_, key)) return true;
+    if (PastPacket(packet_, key)) return false;
+  }
+  return false;
+}
+
+bool VideoDecoder::StartGroup(int group) {
+  const PacketInfo& key = info_.index.Packet(info_.index.GroupPacket(group));
+  avcodec_flush_buffers(codec_);
+  bool found = SeekNear(key) && ReadToKey(key);
+  if (!found) {  // the seek landed badly: read from the start of the file
+    const PacketInfo& first = info_.index.Packet(0);
+    const int64_t ts = first.dts != kNoTimestamp ? first.dts : first.pts;
+    if (ts == kNoTimestamp ||
+        av_seek_frame(input_.get(), info_.videoStream, ts, AVSEEK_FLAG_BACKWARD) < 0)
+      av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE);
+    found = ReadToKey(key) || (info_.index.GroupPacket(group) == 0 && packet_->size > 0);
+  }
+  group_ = found ? group : -1;
+  first_ = info_.index.GroupFirstFrame(group);
+  given_ = 0;
+  last_ = -1;
+  packetPending_ = found;
+  flushed_ = false;
+  ended_ = !found;
+  return found;
+}
+
+int VideoDecoder::FrameNumberOf(const AVFrame* frame) const {
+  if (info_.index.NumbersByPts()) {
+    const int64_t pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
+    if (pts != AV_NOPTS_VALUE) return info_.index.FrameOfPts(pts);
+    return last_ + 1;
+  }
+  return first_ + given_;
+}
+
+bool VideoDecoder::Next(DecodedFrame& out) {
+  if (group_ < 0 || ended_) return false;
+  AVFrame* frame = av_frame_alloc();
+  for (;;) {
+    const int rc = avcodec_receive_frame(codec_, frame);
+    if (rc == 0) {
+      // Counted frames start at the keyframe's own picture.
+      if (!info_.index.NumbersByPts() && given_ == 0 && !frame->key_frame &&
+          frame->pict_type != AV_PICTURE_TYPE_I) {
+        av_frame_unref(frame);
+        continue;
+      }
+      const int number = FrameNumberOf(frame);
+      ++given_;
+      // Pictures presented before the keyframe (an open group) lack their references.
+      if (number < first_ || number <= last_) {
+        av_frame_unref(frame);
+        continue;
+      }
+      last_ = number;
+      out.number = number;
+      out.picture = std::make_shared<const VideoFrame>(frame);
+      return true;
+    }
+    if (rc == AVERROR_EOF || (rc != AVERROR(EAGAIN))) break;
+    if (!packetPending_ && !flushed_) packetPending_ = ReadPacket();
+    if (packetPending_) {
+      const int sent = avcodec_send_packet(codec_, packet_);
+      if (sent == AVERROR(EAGAIN)) continue;  // take pictures out first, send it again
+      packetPending_ = false;
+      // A damaged packet is skipped; decoding goes on with the next.
+    } else if (!flushed_) {
+      avcodec_send_packet(codec_, nullptr);
+      flushed_ = true;
+    }
+  }
+  av_frame_free(&frame);
+  ended_ = true;
+  return false;
+}
+
+}  // namespace dev

@@ -1,0 +1,60 @@
+// The video decoder: decodes a keyframe group from its keyframe on, giving each picture with its
+// frame number. It reads through its own input file, so that it never shares a reader with the
+// probe or the sound. Used only by the cache worker's thread.
+#pragma once
+
+#include <QString>
+
+#include "platform/device/ff_util.h"
+#include "platform/device/media_probe.h"
+
+struct AVCodecContext;
+struct AVPacket;
+
+namespace dev {
+
+constexpr int kMaxDecodeThreads = 8;  // decoder threads (frame and slice threading)
+
+struct DecodedFrame {
+  FramePtr picture;
+  int number = -1;  // frame number, presentation order
+};
+
+class VideoDecoder {
+ public:
+  explicit VideoDecoder(const MediaInfo& info) : info_(info) {}
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+  bool Open(QString& error);
+  // Positions the reader at a group's keyframe; the next frames come from there.
+  bool StartGroup(int group);
+  // The next picture in presentation order. False at the end of the stream or on a failure.
+  bool Next(DecodedFrame& out);
+
+  bool Started() const { return group_ >= 0; }
+  int Group() const { return group_; }
+  int LastFrame() const { return last_; }  // the number given last (-1: none since StartGroup)
+  bool AtEnd() const { return ended_; }
+
+ private:
+  bool SeekNear(const PacketInfo& key);
+  bool ReadToKey(const PacketInfo& key);
+  bool ReadPacket();
+  int FrameNumberOf(const AVFrame* frame) const;
+
+  const MediaInfo& info_;
+  InputFile input_;
+  AVCodecContext* codec_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  bool packetPending_ = false;  // packet_ holds a read packet not yet sent to the decoder
+  bool flushed_ = false;        // the end of the stream was sent to the decoder
+  bool ended_ = false;          // the decoder has given its last picture
+  int group_ = -1;              // the group decoding started from
+  int first_ = 0;               // that group's first frame number
+  int given_ = 0;               // pictures given since the group's start
+  int last_ = -1;
+};
+
+}  // namespace dev

@@ -1,0 +1,52 @@
+// The movie device under test: an interpreter with the device registered, a drawing surface that
+// keeps what it is given, and the generated movies (made once per test program).
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/mci/interpreter.h"
+#include "platform/ui/surfaces.h"
+#include "tools/moviegen/moviegen.h"
+
+namespace devtest {
+
+struct Movies {
+  QString mjpeg;      // 160x120 25 fps MJPEG AVI, 60 frames, stereo sound
+  QString h264;       // H.264 AVI, B-frames, GOP 120, 300 frames
+  QString mpeg4;      // MPEG-4 Part 2 AVI, B-frames, GOP 100, 250 frames
+  QString mpeg2;      // MPEG-2 program stream, GOP 15, B-frames, 90 frames, sound
+  QString mp4;        // H.264 MP4, B-frames, GOP 50, 120 frames
+  QString sound;      // sound only (WAV), 2 s, channels differ
+  QString folder;
+};
+const Movies& TestMovies();  // made on first use
+
+class KeepingSurface : public ui::DrawSurface {
+ public:
+  QSize SurfaceSize() const override { return size; }
+  void DrawFrame(const QImage& frame) override { last = frame.scaled(size); }
+  QSize size{160, 120};
+  QImage last;
+};
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  uint32_t Send(const QString& command, QString* answer = nullptr);
+  QString Ask(const QString& command);  // the answer; fails the test on an error
+  int Number(const QString& item);      // "status MovieFile <item>" as a number
+  void Open(const QString& path);
+  int Picture();                        // the frame number drawn by "update hdc"
+  void Pump(int ms);                    // runs the event loop for a while
+
+  mci::Interpreter interpreter_;
+  mci::Backend* previous_ = nullptr;
+  KeepingSurface surface_;
+  int hdc_ = 0;
+};
+
+}  // namespace devtest
