@@ -29,6 +29,11 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # No display: a virtual one, quit at the end, and a screenshot a few seconds in.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 shot="$dir/screenshot.png"
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
