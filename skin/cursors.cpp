@@ -58,6 +58,18 @@ QPainterPath Arc(QPointF centre, double radius, double from, double to, double w
   return Thick(line, width);
 }
 
+// An arrowhead whose base sits on the circle at `degrees`, pointing along the circle: clockwise
+// (growing screen angles) or against it.
+QPainterPath HeadAtArcEnd(QPointF centre, double radius, double degrees, bool clockwise,
+                          double length, double halfWidth) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  const double sign = clockwise ? 1.0 : -1.0;
+  const QPointF tangent(-std::sin(a) * sign, std::cos(a) * sign);
+  const QPointF tip = OnCircle(centre, radius, degrees) + tangent * length;
+  const double pointing = std::atan2(tangent.y(), tangent.x()) * 180.0 / std::numbers::pi;
+  return Head(tip, pointing, length, halfWidth);
+}
+
 QPainterPath Finger(double x, double top, double bottom) {
   QPainterPath f;
   f.addRoundedRect(QRectF(x, top, 4.2, bottom - top), 2.1, 2.1);
@@ -81,17 +93,17 @@ Cursor TitleCursor() {
 }
 
 Cursor RingCursor() {
-  const QPointF centre(16, 22);
-  QPainterPath shape = Arc(centre, 12, -150, -30, 3.2);
-  shape = shape.united(Head(OnCircle(centre, 12, -162), 180 + 20, 7, 5));
-  shape = shape.united(Head(OnCircle(centre, 12, -18), -20, 7, 5));
-  return {DrawPointer(shape), {16, 10}};
+  const QPointF centre(16, 36);
+  QPainterPath shape = Arc(centre, 20, -122, -58, 3.2);
+  shape = shape.united(HeadAtArcEnd(centre, 20, -122, false, 7, 5));
+  shape = shape.united(HeadAtArcEnd(centre, 20, -58, true, 7, 5));
+  return {DrawPointer(shape), {16, 16}};
 }
 
 Cursor DialCursor() {
   const QPointF centre(16, 16);
-  QPainterPath shape = Arc(centre, 10, -40, 230, 3.2);
-  shape = shape.united(Head(OnCircle(centre, 10, -52), -52 + 90, 7.5, 5.5));
+  QPainterPath shape = Arc(centre, 10, -50, 215, 3.2);
+  shape = shape.united(HeadAtArcEnd(centre, 10, 215, true, 7, 5.5));
   QPainterPath hub;
   hub.addEllipse(centre, 2.2, 2.2);
   return {DrawPointer(shape.united(hub)), {16, 16}};
