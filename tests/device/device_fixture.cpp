@@ -39,6 +39,9 @@ Movies MakeAll() {
   s.container = "mp4", s.codec = "h264", s.frames = 120, s.gop = 50, s.bframes = 2;
   m.mp4 = Make(dir, "h264.mp4", s);
   s = {};
+  s.fpsNum = 250, s.frames = 1000, s.width = 64, s.height = 48;
+  m.fast = Make(dir, "fast.avi", s);
+  s = {};
   s.container = "wav", s.video = false, s.audio = true, s.audioSeconds = 2, s.leftHz = 300, s.rightHz = 900;
   s.leftAmplitude = 0.8, s.rightAmplitude = 0.4;
   m.sound = Make(dir, "sound.wav", s);
@@ -98,6 +101,18 @@ void DeviceTest::Pump(int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QThread::msleep(1);
   }
+}
+
+bool DeviceTest::PumpUntilStopped(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QString mode;
+    Send("status MovieFile mode", &mode);
+    if (mode != "playing") return true;
+    Pump(5);
+  }
+  return false;
 }
 
 }  // namespace devtest

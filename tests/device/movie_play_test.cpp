@@ -1,0 +1,210 @@
+// Play through the movie device: from/to, reverse, speeds, stop and pause, full screen, and the
+// video window's places.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/mci/errors.h"
+#include "tests/device/device_fixture.h"
+
+namespace devtest {
+namespace {
+
+QWidget* TopLevelTitled(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+QWidget* VisibleFullScreen() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->windowFlags() & Qt::FramelessWindowHint)) return w;
+  return nullptr;
+}
+
+TEST_F(DeviceTest, PlayFromToStopsExactlyAtTheToFrame) {
+  struct Case {
+    const char* command;
+    int stopsAt;
+  } cases[] = {
+      {"play MovieFile from 10 to 22", 22},
+      {"play MovieFile reverse from 40 to 31", 31},
+      {"play MovieFile from 50", 60},  // the end: the position is the length
+      {"play MovieFile reverse from 8", 0},
+  };
+  Open(TestMovies().mjpeg);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_EQ(Send(c.command), 0u);
+    EXPECT_EQ(Ask("status MovieFile mode"), "playing");
+    ASSERT_TRUE(PumpUntilStopped(3000));
+    EXPECT_EQ(Ask("status MovieFile mode"), "stopped");
+    EXPECT_EQ(Number("position"), c.stopsAt);
+    EXPECT_EQ(Picture(), std::min(c.stopsAt, 59));
+  }
+  EXPECT_EQ(Send("play MovieFile from 30 to 20"), uint32_t(mci::kOutOfRange));
+  EXPECT_EQ(Send("play MovieFile to 61"), uint32_t(mci::kOutOfRange));
+}
+
+TEST_F(DeviceTest, PlayWaitReturnsWhenPlayHasEnded) {
+  Open(TestMovies().mjpeg);
+  ASSERT_EQ(Send("play MovieFile from 40 to 45 wait"), 0u);
+  EXPECT_EQ(Ask("status MovieFile mode"), "stopped");
+  EXPECT_EQ(Number("position"), 45);
+}
+
+TEST_F(DeviceTest, ReversePlayVisitsDescendingFramesAtTheSourceRate) {
+  Open(TestMovies().h264);  // 25 fps, GOP 120: play back across a keyframe group's start
+  ASSERT_EQ(Send("seek MovieFile wait to 135"), 0u);
+  ASSERT_EQ(Send("play MovieFile reverse"), 0u);
+  QElapsedTimer t;
+  t.start();
+  QList<int> seen;
+  while (t.elapsed() < 1200) {
+    Pump(8);
+    const int n = Picture();
+    if (n >= 0 && (seen.isEmpty() || seen.last() != n)) seen << n;
+  }
+  const int position = Number("position");
+  ASSERT_EQ(Send("stop MovieFile"), 0u);
+  ASSERT_GE(seen.size(), 2);
+  for (int i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i], seen[i - 1]) << "picture " << i;
+  // 1.2 s at 25 fps is 30 frames; every one of them was shown.
+  EXPECT_NEAR(position, 135 - 30, 3);
+  EXPECT_GE(seen.size(), 26) << "pictures shown";
+  EXPECT_LT(seen.last(), 120) << "crossed into the previous group";
+}
+
+TEST_F(DeviceTest, SpeedsAdvanceThePositionByTheirFactor) {
+  Open(TestMovies().fast);  // 250 fps
+  struct Case {
+    int speed, measureMs;
+  } cases[] = {{7000, 400}, {100, 1600}, {1000, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    ASSERT_EQ(Send(QStringLiteral("set MovieFile speed %1").arg(c.speed)), 0u);
+    ASSERT_EQ(Send("play MovieFile from 0"), 0u);
+    Pump(50);
+    QElapsedTimer t;
+    const int p1 = Number("position");
+    t.start();
+    Pump(c.measureMs);
+    const int p2 = Number("position");
+    const double seconds = t.nsecsElapsed() / 1e9;
+    Send("stop MovieFile");
+    const double rate = (p2 - p1) / seconds;  // frames a second
+    EXPECT_NEAR(rate / 250.0, c.speed / 1000.0, c.speed / 1000.0 * 0.05);
+  }
+  EXPECT_EQ(Send("set MovieFile speed 5"), uint32_t(mci::kOutOfRange));
+  EXPECT_EQ(Send("set MovieFile speed 60000"), 0u);
+  EXPECT_EQ(Number("speed"), 60000);
+}
+
+TEST_F(DeviceTest, SpeedChangesWhilePlaying) {
+  Open(TestMovies().fast);
+  ASSERT_EQ(Send("play MovieFile from 0"), 0u);
+  Pump(100);
+  ASSERT_EQ(Send("set MovieFile speed 2000"), 0u);
+  const int p1 = Number("position");
+  QElapsedTimer t;
+  t.start();
+  Pump(300);
+  const int p2 = Number("position");
+  Send("stop MovieFile");
+  EXPECT_NEAR((p2 - p1) / (t.nsecsElapsed() / 1e9), 500, 25);
+}
+
+TEST_F(DeviceTest, StopAndPauseKeepThePosition) {
+  Open(TestMovies().mjpeg);
+  ASSERT_EQ(Send("play MovieFile from 5"), 0u);
+  Pump(200);
+  ASSERT_EQ(Send("pause MovieFile"), 0u);
+  EXPECT_EQ(Ask("status MovieFile mode"), "paused");
+  const int paused = Number("position");
+  EXPECT_GT(paused, 5);
+  Pump(100);
+  EXPECT_EQ(Number("position"), paused);
+  ASSERT_EQ(Send("play MovieFile"), 0u);
+  Pump(120);
+  ASSERT_EQ(Send("stop MovieFile"), 0u);
+  EXPECT_EQ(Ask("status MovieFile mode"), "stopped");
+  const int stopped = Number("position");
+  EXPECT_GT(stopped, paused);
+  Pump(50);
+  EXPECT_EQ(Number("position"), stopped);
+  EXPECT_EQ(Picture(), stopped);
+}
+
+TEST_F(DeviceTest, SeekWhilePlayingStopsPlay) {
+  Open(TestMovies().mjpeg);
+  ASSERT_EQ(Send("play MovieFile"), 0u);
+  Pump(50);
+  ASSERT_EQ(Send("seek MovieFile wait to 33"), 0u);
+  EXPECT_EQ(Ask("status MovieFile mode"), "stopped");
+  Pump(100);
+  EXPECT_EQ(Number("position"), 33);
+  EXPECT_EQ(Picture(), 33);
+}
+
+TEST_F(DeviceTest, TheVideoWindowIsTitledHiddenUntilShownAndPlacedByPut) {
+  Open(TestMovies().mjpeg);
+  QWidget* window = TopLevelTitled("mjpeg.avi");
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EQ(Send("realize MovieFile normal"), 0u);
+  ASSERT_EQ(Send("window MovieFile state show"), 0u);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Ask("where MovieFile source max "), "0 0 160 120");
+  QStringList where = Ask("where MovieFile window ").split(' ');
+  ASSERT_EQ(where.size(), 4);
+  const int frameX = where[2].toInt() - 160, frameY = where[3].toInt() - 120;
+  EXPECT_GE(frameX, 0);
+  EXPECT_GE(frameY, 0);
+  ASSERT_EQ(Send("put MovieFile window at   40   30  360  330 wait "), 0u);
+  EXPECT_EQ(Ask("where MovieFile window "), "40 30 360 330");
+  EXPECT_EQ(window->width(), 360 - frameX);
+  ASSERT_EQ(Send("put MovieFile window at -40 0 500 400"), 0u);
+  EXPECT_EQ(Ask("where MovieFile window "), "-40 0 500 400");
+  ASSERT_EQ(Send("put MovieFile window "), 0u);  // back to the picture's own size
+  where = Ask("where MovieFile window ").split(' ');
+  EXPECT_EQ(where.value(2).toInt(), 160 + frameX);
+  EXPECT_EQ(where.value(3).toInt(), 120 + frameY);
+  ASSERT_EQ(Send("window MovieFile state hide"), 0u);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(Send("put MovieFile window at 1 2 3"), uint32_t(mci::kBadInteger));
+  Send("close MovieFile");
+  EXPECT_EQ(TopLevelTitled("mjpeg.avi"), nullptr);
+}
+
+TEST_F(DeviceTest, FullScreenPlayGoesBackToTheWindowOnEscapeAndPlayGoesOn) {
+  Open(TestMovies().h264);
+  ASSERT_EQ(Send("play MovieFile  reverse fullscreen "), 0u);  // from frame 0: ends at once
+  ASSERT_TRUE(PumpUntilStopped(500));
+  ASSERT_EQ(Send("play MovieFile fullscreen "), 0u);
+  Pump(30);
+  QWidget* full = VisibleFullScreen();
+  ASSERT_NE(full, nullptr);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(full, &esc);
+  Pump(30);
+  EXPECT_EQ(VisibleFullScreen(), nullptr);
+  EXPECT_EQ(Ask("status MovieFile mode"), "playing");
+  Send("stop MovieFile");
+}
+
+TEST_F(DeviceTest, ASoundOnlyFileHasNoWindowButPlays) {
+  Open(TestMovies().sound);
+  EXPECT_EQ(Number("length"), 2000);  // positions count milliseconds
+  EXPECT_EQ(Send("where MovieFile window "), uint32_t(mci::kNoWindow));
+  EXPECT_EQ(Send("put MovieFile window at 0 0 10 10"), uint32_t(mci::kNoWindow));
+  EXPECT_EQ(Send("window MovieFile state show"), uint32_t(mci::kNoWindow));
+  ASSERT_EQ(Send("play MovieFile from 1800"), 0u);
+  ASSERT_TRUE(PumpUntilStopped(1500));
+  EXPECT_EQ(Number("position"), 2000);
+  ASSERT_EQ(Send("seek MovieFile wait to 500"), 0u);
+  EXPECT_EQ(Number("position"), 500);
+}
+
+}  // namespace
+}  // namespace devtest
