@@ -177,10 +177,16 @@ bool Control::HandleMouse(QEvent* event, QPoint pos) {
       break;
     }
     case QEvent::MouseButtonDblClick:
+      if (e->button() != Qt::LeftButton) {  // only the left button double-clicks
+        pressed_ = true;
+        doubleClicked_ = false;
+        if (MouseDown) MouseDown(ButtonCode(e->button()), shift, float(at.x()), float(at.y()));
+        break;
+      }
       // The second press of a double click: no MouseDown, and its release makes no Click.
       pressed_ = true;
       doubleClicked_ = true;
-      if (e->button() == Qt::LeftButton && DblClick) DblClick();
+      if (DblClick) DblClick();
       break;
     default:
       return false;

@@ -51,9 +51,12 @@ QList<IniLine> ParseIni(const QString& text) {
   return lines;
 }
 
+// The text after the "=" as written; a hand-written "key = value" loses the blanks around it.
 QString ValueOf(const IniLine& line) {
-  const QString value = line.text.mid(line.text.indexOf('=') + 1);
-  return value.trimmed();
+  const int eq = line.text.indexOf('=');
+  const QString value = line.text.mid(eq + 1);
+  const bool spaced = eq > 0 && line.text.at(eq - 1).isSpace();
+  return spaced ? value.trimmed() : value;
 }
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

@@ -95,6 +95,13 @@ TEST(MouseEvents, DoubleClickArrivesAsPressReleaseClickDoubleClickRelease) {
   ui_test::SendDoubleClick(&image, {3, 3});
   EXPECT_EQ(log, (Log{"down 1 0 45,45", "up 1 0 45,45", "click", "dblclick", "up 1 0 45,45"}));
 
+  log.clear();  // a quick second press of the right button is an ordinary press
+  SendMouse(&image, QEvent::MouseButtonPress, {3, 3}, Qt::RightButton);
+  SendMouse(&image, QEvent::MouseButtonRelease, {3, 3}, Qt::RightButton);
+  SendMouse(&image, QEvent::MouseButtonDblClick, {3, 3}, Qt::RightButton);
+  SendMouse(&image, QEvent::MouseButtonRelease, {3, 3}, Qt::RightButton);
+  EXPECT_EQ(log, (Log{"down 2 0 45,45", "up 2 0 45,45", "down 2 0 45,45", "up 2 0 45,45"}));
+
   log.clear();  // the next single click is an ordinary one again
   SendMouse(&image, QEvent::MouseButtonPress, {3, 3});
   SendMouse(&image, QEvent::MouseButtonRelease, {3, 3});

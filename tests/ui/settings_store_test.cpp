@@ -59,11 +59,14 @@ TEST_F(SettingsStoreTest, RoundTripKeepsTextsAndOtherKeys) {
   ui::SaveSetting(kApp, "Other", "X", "1");
   ui::SaveSetting(kApp, "Setting", "TxtSpeed", "2500");  // overwrite in place
   ui::SaveSetting(kApp, "Setting", "Empty", "");
+  ui::SaveSetting(kApp, "Setting", "Blanks", "  two sides  ");
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "?"), "2500");
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "Path", "?"), "/home/me/My Movies/日本語.avi");
   EXPECT_EQ(ui::GetSetting(kApp, "Other", "X", "?"), "1");
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "Empty", "?"), "");
-  EXPECT_EQ(ReadRaw(), QString("[Setting]\nTxtSpeed=2500\nPath=/home/me/My Movies/日本語.avi\nEmpty=\n\n"
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "Blanks", "?"), "  two sides  ");
+  EXPECT_EQ(ReadRaw(), QString("[Setting]\nTxtSpeed=2500\nPath=/home/me/My Movies/日本語.avi\nEmpty=\n"
+                               "Blanks=  two sides  \n\n"
                                "[Other]\nX=1\n").toUtf8());
 }
 
