@@ -1,6 +1,9 @@
 #include "tests/engine/engine_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QPointer>
 
 #include "platform/mci/errors.h"
 #include "platform/ui/screen.h"
@@ -268,6 +271,36 @@ TEST_F(OpenClose, PathFunctionsSplitAtTheLastSlash) {
     EXPECT_EQ(f.File1.InitDir, folder) << c.path;
     EXPECT_EQ(ExtensionOfPath(path), QString::fromUtf8(c.extension)) << c.path;
   }
+}
+
+}  // namespace
+}  // namespace orb
+
+namespace orb {
+namespace {
+
+// A failed open from the dialog ends the run, which unloads the windows: they are the test's own.
+TEST(OpenFromDialogFailure, ShowsTheBoxesThenQuits) {
+  mci::Recorder rec;
+  mci::ScopedBackend use(&rec);
+  ui::ScriptedDialogs dialogs;
+  ui::ScopedDialogs useDialogs(dialogs);
+  Player p;
+  QPointer<Form1> form1 = new Form1;
+  p.win.form1 = form1;
+  p.win.form2 = new Form2;
+  dialogs.QueueAnswer(QStringLiteral("/gone/x.avi"));
+  rec.Fail(QStringLiteral("open \"/gone/x.avi\" alias MovieFile style overlapped"), mci::kFileNotFound);
+  OpenFromDialog(p);
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[1], kOpenFailed);
+  EXPECT_EQ(dialogs.DeviceErrors().size(), 1u);
+  EXPECT_EQ(p.st.FileOpen, 0);
+  EXPECT_TRUE(p.run.Ended);
+  EXPECT_EQ(p.win.form1, nullptr);
+  EXPECT_EQ(rec.Count(QStringLiteral("status MovieFile length")), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form1.isNull());
 }
 
 }  // namespace
