@@ -1,6 +1,8 @@
 // The main window on a real display, over a desktop: in every mode its cut corners show the
 // desktop and its face shows the panel. With ORBELLE_SCREENSHOT_DIR set, each mode is saved there
 // as modeN.png (the window with a margin of desktop around it).
+#include <cstdlib>
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -65,6 +67,13 @@ class ScreenshotTest : public ShellFixture {
   Desktop desktop_;
 };
 
+// The panel's grey, allowing for a display of fewer colours.
+bool NearPanelGrey(QRgb c) {
+  const QRgb g = skin::kPanelGrey;
+  return std::abs(qRed(c) - qRed(g)) <= 4 && std::abs(qGreen(c) - qGreen(g)) <= 4 &&
+         std::abs(qBlue(c) - qBlue(g)) <= 4;
+}
+
 struct ShotCase {
   int mode;
   std::vector<QPoint> cut;   // window pixels the outline leaves out: the desktop shows
@@ -109,7 +118,7 @@ TEST_F(ScreenshotTest, EveryModeShowsItsPanelWithTheDesktopInItsCutCorners) {
     for (QPoint pt : c.cut)
       EXPECT_EQ(shot.pixel(origin + pt), bare.pixel(origin + pt)) << pt.x() << "," << pt.y();
     for (QPoint pt : c.face)
-      EXPECT_EQ(shot.pixel(origin + pt) & 0xFFFFFF, skin::kPanelGrey & 0xFFFFFF) << pt.x() << "," << pt.y();
+      EXPECT_TRUE(NearPanelGrey(shot.pixel(origin + pt))) << pt.x() << "," << pt.y();
     EXPECT_EQ(shot.pixel(kMargin / 2, kMargin / 2), bare.pixel(kMargin / 2, kMargin / 2));
   }
 }
