@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QSignalSpy>
+#include <QCursor>
+#include <QGuiApplication>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/keys.h"
@@ -197,6 +198,36 @@ TEST(Screen, SizeInTwipsIsPixelsTimesTheFactor) {
   EXPECT_EQ(ui::ScreenWidthTwips(), ui::ScreenWidthPixels() * 12);
   EXPECT_EQ(ui::ScreenHeightTwips(), ui::ScreenHeightPixels() * 15);
   EXPECT_GT(ui::ScreenWidthPixels(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowCursor, BusyCursorCoversTheWindowUntilTakenBack) {
+  {
+    ui::Window window(ui::Scale::Pixels);
+    window.SetBusyCursor(true);
+    window.SetBusyCursor(true);  // not stacked
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    window.SetBusyCursor(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    window.SetBusyCursor(true);
+  }  // a window that goes away takes its hourglass with it
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(WindowLook, BackColourAndBackgroundPicture) {
+  ui::Window window(ui::Scale::Pixels);
+  window.resize(40, 30);
+  window.SetBackColor(0x00E0E0E0);
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(qRgb(138, 140, 140));
+  window.SetBackground(picture);
+  const QImage shot = window.grab().toImage();
+  EXPECT_EQ(shot.pixel(5, 5) | 0xFF000000u, qRgb(138, 140, 140));
+  EXPECT_EQ(shot.pixel(20, 20) | 0xFF000000u, qRgb(0xE0, 0xE0, 0xE0));
 }
 
 }  // namespace
