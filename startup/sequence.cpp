@@ -44,7 +44,10 @@ void OpenAndStart(Player& p, ParseGroup& scratch) {
 }
 
 // Reads the real command line and the stored preferences into the working command line and the
-// file list (steps 4 to 8 of the start-up).
+// file list. File names keep their case and may hold blanks and "/", so they stay out of the
+// working command line: CmdLine and CmdOptions hold the switch part alone (the real switches,
+// then the stored ones), in which every switch is searched; the names are kept whole in
+// p.run.Files, and CmdFileList shows them joined by blanks.
 void ReadCommandLine(Player& p, const QStringList& arguments) {
   const CommandLineParts parts = SplitArguments(arguments);
   p.run.Files = parts.files;
