@@ -25,6 +25,22 @@ constexpr int kFrames = 25;     // one second at 25 frames a second
 constexpr int kTickMs = 40;     // the poll runs faster than the window's 400 ms to keep tests short
 constexpr int kDeadlineMs = 15000;
 
+// Passes every command to the interpreter and keeps a copy, so that a test can see what was sent.
+class Tap : public mci::Backend {
+ public:
+  explicit Tap(mci::Backend& inner) : inner_(inner) {}
+  uint32_t Send(const QString& command, QString& answer) override {
+    sent << command;
+    return inner_.Send(command, answer);
+  }
+  QString ErrorText(uint32_t code) override { return inner_.ErrorText(code); }
+  int Count(const QString& command) const { return int(sent.count(command)); }
+  QStringList sent;
+
+ private:
+  mci::Backend& inner_;
+};
+
 class PlaybackE2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +82,8 @@ class PlaybackE2E : public ::testing::Test {
   QTemporaryDir dir;
   QString path;
   mci::Interpreter interpreter;
-  mci::ScopedBackend use{&interpreter};
+  Tap tap{interpreter};
+  mci::ScopedBackend use{&tap};
   ui::ScriptedDialogs dialogs;
   ui::ScopedDialogs useDialogs{dialogs};
   Form1 f;
@@ -102,6 +119,7 @@ TEST_F(PlaybackE2E, PlayWithoutRepeatStopsAtTheEnd) {
   EXPECT_EQ(QueryPosition(), kFrames);
   EXPECT_EQ(p.st.Stopped, 0);
   EXPECT_EQ(f.Text1.Text(), QString::number(kFrames));
+  EXPECT_GE(tap.Count(QStringLiteral("stop MovieFile")), 2);  // one on every tick at the end
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -116,9 +134,29 @@ TEST_F(PlaybackE2E, RepeatGoesBackToFrameOneAndPlaysOn) {
     highest = std::max(highest, pos);
     return wrapped;
   }));
+  EXPECT_EQ(tap.Count(QStringLiteral("seek MovieFile wait to 1")), 1);
+  EXPECT_EQ(tap.sent.mid(tap.sent.lastIndexOf(QStringLiteral("seek MovieFile wait to 1"))).count(
+                QStringLiteral("play MovieFile ")),
+            1);
   QTest::qWait(100);
   EXPECT_EQ(QueryPlaying(), 1);
   EXPECT_LT(QueryPosition(), kFrames);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(PlaybackE2E, BackwardRepeatGoesBackToTheEnd) {
+  p.st.RepeatOn = 1;
+  p.st.Reverse = 1;
+  int32_t start = 8;
+  SeekTo(p, start);
+  PlayMovie(p);
+  ASSERT_TRUE(PollUntil([&] { return tap.Count(QStringLiteral("seek MovieFile to end")) == 1; }));
+  QTest::qWait(200);
+  EXPECT_EQ(QueryPlaying(), 1);
+  const int32_t pos = QueryPosition();
+  EXPECT_GT(pos, kFrames / 2);
+  EXPECT_LT(pos, kFrames);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(PlaybackE2E, SectionLoopsBetweenTheMarks) {
@@ -140,6 +178,8 @@ TEST_F(PlaybackE2E, SectionLoopsBetweenTheMarks) {
   EXPECT_GE(lowest, 5);
   EXPECT_LE(highest, 12 + 1);
   EXPECT_EQ(QueryPlaying(), 1);
+  EXPECT_GE(tap.Count(QStringLiteral("play MovieFile from 5 to 12")), 2);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(PlaybackE2E, SecondsDisplayReadsTheMovieTime) {
