@@ -60,12 +60,16 @@ void QueryWindowSizes(PlayerState& st) {
   st.FrameExtraY = st.WinHeight - st.SourceHeight;
 }
 
-void QueryVolumes(Player& p) {
-  p.st.SysVolLeft = p.st.VolLeft = QueryVolume(QStringLiteral("status MovieFile Left volume"));
-  p.st.SysVolRight = p.st.VolRight = QueryVolume(QStringLiteral("status MovieFile Right volume"));
+// The device's volumes at open: kept to be put back at close, and the levels in force.
+void QueryVolumes(PlayerState& st) {
+  st.SysVolLeft = st.VolLeft = QueryVolume(QStringLiteral("status MovieFile Left volume"));
+  st.SysVolRight = st.VolRight = QueryVolume(QStringLiteral("status MovieFile Right volume"));
+}
+
+void ShowOpenVolumes(Player& p) {
   DrawVolume(p, 1, p.st.SysVolLeft);
   DrawVolume(p, 3, p.st.SysVolRight);
-  if (p.win.form1) p.win.form1->PicVol.SetScale(1000, 150);
+  if (p.win.form1) p.win.form1->PicVol.SetScale(1000, 150);  // a column is a volume
 }
 
 void ShowFileName(Player& p, QString& path) {
@@ -143,7 +147,8 @@ int16_t OpenMovie(Player& p, QString& path) {
   const bool avi = p.st.DeviceKind == QStringLiteral("AVI");
   if (avi) mci::mciExecute(QStringLiteral("set MovieFile seek exactly on"));
   QueryWindowSizes(p.st);
-  QueryVolumes(p);
+  QueryVolumes(p.st);
+  ShowOpenVolumes(p);
   p.st.FileOpen = 1;
   SetControlsActive(p, 1);
   SetPropertyEntry(p, true);
