@@ -123,12 +123,16 @@ void Control::SetFontSpec(const QString& name, float points, bool bold) {
 
 void Control::SetFontSize(float points) { SetFontSpec(fontName_, points, fontBold_); }
 
+// The pointer over the control, its inner widget included (a text box's own I-beam gives way).
 void Control::SetCursorImage(const QImage& image, int hotX, int hotY) {
   if (image.isNull()) {
     unsetCursor();
+    if (inner_) inner_->unsetCursor();
     return;
   }
-  setCursor(QCursor(QPixmap::fromImage(image), hotX, hotY));
+  const QCursor cursor(QPixmap::fromImage(image), hotX, hotY);
+  setCursor(cursor);
+  if (inner_) inner_->setCursor(cursor);
 }
 
 QPointF Control::ToUnits(QPointF pixel) const {

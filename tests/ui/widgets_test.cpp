@@ -26,6 +26,17 @@ TEST(TextBox, ChangeRunsWhenTheTextChanges) {
   EXPECT_EQ(changes, 2);
 }
 
+TEST(TextBox, OwnCursorImageReplacesTheIBeam) {
+  ui::Window window(ui::Scale::Pixels);
+  ui::TextBox box(&window);
+  QImage arrow(16, 16, QImage::Format_ARGB32);
+  arrow.fill(Qt::black);
+  box.SetCursorImage(arrow, 3, 4);
+  const QCursor cursor = box.findChild<QLineEdit*>()->cursor();
+  EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(cursor.hotSpot(), QPoint(3, 4));
+}
+
 TEST(CheckBox, ClickRunsWhenTheValueChanges) {
   ui::Window window(ui::Scale::Twips);
   ui::CheckBox box(&window);
