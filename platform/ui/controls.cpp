@@ -226,7 +226,9 @@ bool Control::HandleKeyDown(QKeyEvent* e) {
   return swallowed;
 }
 
+// A held key repeats as further key-downs; the window system's repeat releases are no key-ups.
 bool Control::HandleKeyUp(QKeyEvent* e) {
+  if (e->isAutoRepeat()) return false;
   Window* win = OwningWindow(this);
   const int shift = ShiftState(e->modifiers());
   int code = VirtualKey(*e);

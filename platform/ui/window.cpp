@@ -191,9 +191,10 @@ void Window::keyPressEvent(QKeyEvent* e) {
 }
 
 void Window::keyReleaseEvent(QKeyEvent* e) {
+  e->accept();
+  if (e->isAutoRepeat()) return;  // a held key repeats as key-downs only
   int code = VirtualKey(*e);
   if (code != 0 && KeyUp) KeyUp(code, ShiftState(e->modifiers()));
-  e->accept();
 }
 
 namespace {

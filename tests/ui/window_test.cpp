@@ -150,6 +150,34 @@ TEST(KeyPreview, KeysOfAWindowWithoutFocusedControlReachTheWindow) {
   EXPECT_EQ(log, (Log{"form down 100 0", "form press 52", "form up 100"}));
 }
 
+// A held key, as X11 delivers it: press, (repeat release, repeat press)..., release.
+void SendHeldKey(QWidget* target, int key, const QString& text, int repeats) {
+  QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &first);
+  for (int i = 0; i < repeats; ++i) {
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+    QApplication::sendEvent(target, &up);
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text, true);
+    QApplication::sendEvent(target, &down);
+  }
+  QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &last);
+}
+
+TEST(KeyPreview, HeldKeysRepeatKeyDownsAndEndWithOneKeyUp) {
+  ui::Window window(ui::Scale::Pixels);
+  ui::TextBox box(&window);
+  window.SetKeyPreview(true);
+  Log log;
+  window.KeyDown = [&log](int& code, int) { log.push_back("down " + std::to_string(code)); };
+  window.KeyUp = [&log](int& code, int) { log.push_back("up " + std::to_string(code)); };
+  SendHeldKey(box.findChild<QLineEdit*>(), Qt::Key_Z, "z", 2);
+  EXPECT_EQ(log, (Log{"down 90", "down 90", "down 90", "up 90"}));
+  log.clear();
+  SendHeldKey(&window, Qt::Key_Space, " ", 1);  // keys of the window itself
+  EXPECT_EQ(log, (Log{"down 32", "down 32", "up 32"}));
+}
+
 TEST(WindowEvents, LoadRunsOnceAndUnloadCanCancel) {
   ui::Window window(ui::Scale::Twips);
   int loads = 0, unloads = 0, cancel = 1;
