@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <malloc.h>
 #include <set>
 
 namespace bench {
@@ -186,6 +187,7 @@ DeviceBench::~DeviceBench() {
 
 void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* figures) {
   Impl& d = *impl_;
+  malloc_trim(0);  // what the movie maker and earlier movies freed goes back before the peak is reset
   ResetPeakMemory();
   const Samples open = d.MeasureOpen(movie.spec.path, plan.openRuns);
   if (!movie.jogOnly) figures[int(Figure::kOpen)] = open.Median();

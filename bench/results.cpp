@@ -45,6 +45,7 @@ Cell Samples::Median() const {
   }
   cell.value = MedianOf(values);
   QStringList notes;
+  if (values.size() > 1) notes << "max " + Number(*std::max_element(values.begin(), values.end()));
   if (wrong) notes << QStringLiteral("%1 wrong: %2").arg(wrong).arg(firstWrong);
   if (!error.isEmpty()) notes << error;
   cell.note = notes.join("; ");

@@ -13,7 +13,7 @@ namespace bench {
 struct Cell {
   std::optional<double> value;
   QString error;  // "error N: text" or another reason; empty when a value was measured
-  QString note;   // remarks shown after the value ("2 wrong")
+  QString note;   // remarks shown after the value ("max 12.5; 2 wrong: ...")
   QString Text() const;
 };
 
