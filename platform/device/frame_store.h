@@ -13,7 +13,7 @@
 
 namespace dev {
 
-constexpr int64_t kDefaultCacheMegabytes = 448;  // frame cache budget unless ORBELLE_CACHE_MB says
+constexpr int64_t kDefaultCacheMegabytes = 384;  // frame cache budget unless ORBELLE_CACHE_MB says
 int64_t CacheBudgetBytes();                       // the budget in use, bytes
 
 struct Focus {

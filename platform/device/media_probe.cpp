@@ -20,6 +20,44 @@ constexpr const char* kByteSeekFormats[] = {"mpeg", "mpegts", "mpegvideo", "h264
 // Containers whose packets carry decoding order only; their frames are counted from keyframes.
 constexpr const char* kDecodeOrderFormats[] = {"avi"};
 
+// Whether the header left out something the device needs, so that the first packets must be read
+// (and decoded) to learn it.
+bool NeedsStreamInfo(const AVFormatContext* fmt) {
+  if (fmt->ctx_flags & AVFMTCTX_NOHEADER || fmt->nb_streams == 0) return true;
+  for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+    const AVCodecParameters* par = fmt->streams[i]->codecpar;
+    if (par->codec_id == AV_CODEC_ID_NONE) return true;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0)) return true;
+    if (par->codec_type == AVMEDIA_TYPE_AUDIO &&
+        (par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0))
+      return true;
+  }
+  return false;
+}
+
+std::shared_ptr<const AVCodecParameters> CopyParameters(const AVCodecParameters* par) {
+  AVCodecParameters* copy = avcodec_parameters_alloc();
+  avcodec_parameters_copy(copy, par);
+  return std::shared_ptr<const AVCodecParameters>(copy, [](const AVCodecParameters* p) {
+    auto* q = const_cast<AVCodecParameters*>(p);
+    avcodec_parameters_free(&q);
+  });
+}
+
+// The packets of an AVI file's index, when it has one: no need to read the file through.
+bool PacketsFromIndex(AVStream* st, std::vector<PacketInfo>& packets) {
+  const int n = avformat_index_get_entries_count(st);
+  if (n <= 0 || (st->nb_frames > 0 && n < st->nb_frames)) return false;
+  for (int i = 0; i < n; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    // The index's byte positions are those of the chunk headers, not of the packets: packets are
+    // found again by their decoding timestamps.
+    if (e->size > 0)
+      packets.push_back({kNoTimestamp, e->timestamp, -1, (e->flags & AVINDEX_KEYFRAME) != 0});
+  }
+  return !packets.empty();
+}
+
 bool NameIn(const char* name, const char* const* list, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (std::strcmp(name, list[i]) == 0) return true;
@@ -40,13 +78,22 @@ void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.videoCodec = CodecName(st->codecpar->codec_id);
   info.width = st->codecpar->width;
   info.height = st->codecpar->height;
-  AVRational fps = av_guess_frame_rate(fmt, st, nullptr);
-  if (fps.num <= 0 || fps.den <= 0) fps = AVRational{25, 1};
+  // AVI's time base is one frame; elsewhere the stream's average rate, or FFmpeg's guess.
+  const auto valid = [](AVRational r) { return r.num > 0 && r.den > 0; };
+  AVRational fps = AVRational{25, 1};
+  if (NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats)) &&
+      valid(st->time_base))
+    fps = av_inv_q(st->time_base);
+  else if (valid(st->avg_frame_rate))
+    fps = st->avg_frame_rate;
+  else if (AVRational guess = av_guess_frame_rate(fmt, st, nullptr); valid(guess))
+    fps = guess;
   info.fpsNum = fps.num;
   info.fpsDen = fps.den;
   info.timeBaseNum = st->time_base.num;
   info.timeBaseDen = st->time_base.den;
   info.byteSeek = NameIn(fmt->iformat->name, kByteSeekFormats, std::size(kByteSeekFormats));
+  info.videoParameters = CopyParameters(st->codecpar);
 }
 
 void ReadAudioInfo(AVFormatContext* fmt, MediaInfo& info) {
@@ -68,6 +115,15 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, QString& reason) {
   const int typedCodec = id == AV_CODEC_ID_MPEG4 ? 4
                          : id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO ? 1
                                                                                         : 0;
+  const bool decodeOrder =
+      NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
+  // Without picture types to read, a decoding-order index says all there is to know.
+  if (decodeOrder && !typedCodec && PacketsFromIndex(fmt->streams[info.videoStream], packets)) {
+    info.index.Build(std::move(packets), false);
+    info.frameCount = info.index.FrameCount();
+    info.seconds = info.frameCount / info.Fps();
+    return true;
+  }
   AVPacket* pkt = av_packet_alloc();
   int rc = 0;
   while ((rc = av_read_frame(fmt, pkt)) >= 0) {
@@ -82,8 +138,6 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, QString& reason) {
   if (rc != AVERROR_EOF && packets.empty())
     return reason = "The movie cannot be read: " + AvErrorText(rc), false;
   if (packets.empty()) return reason = "The movie holds no pictures.", false;
-  const bool decodeOrder =
-      NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
   info.index.Build(std::move(packets), allPts && !decodeOrder);
   info.frameCount = info.index.FrameCount();
   info.seconds = info.frameCount / info.Fps();
@@ -116,7 +170,8 @@ uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason) {
     return rc == AVERROR(EACCES) ? mci::kCannotReadFile : mci::kUnsupportedFormat;
   }
   AVFormatContext* fmt = input.get();
-  if (avformat_find_stream_info(fmt, nullptr) < 0 && fmt->nb_streams == 0)
+  info.needsStreamInfo = NeedsStreamInfo(fmt);
+  if (info.needsStreamInfo && avformat_find_stream_info(fmt, nullptr) < 0 && fmt->nb_streams == 0)
     return reason = "The file holds no streams that can be played.", mci::kUnsupportedFormat;
   info.container = QString::fromUtf8(fmt->iformat->long_name ? fmt->iformat->long_name
                                                             : fmt->iformat->name);

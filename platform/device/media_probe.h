@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <QString>
 
 #include "platform/device/frame_index.h"
+
+struct AVCodecParameters;
 
 namespace dev {
 
@@ -27,6 +30,8 @@ struct MediaInfo {
   int sampleRate = 0, channels = 0;  // sound
   QString sampleFormat;         // sound sample format name
   FrameIndex index;             // video only
+  std::shared_ptr<const AVCodecParameters> videoParameters;  // what the decoder starts from
+  bool needsStreamInfo = false;  // streams are found only by reading (no header)
 
   bool HasVideo() const { return videoStream >= 0; }
   bool HasAudio() const { return audioStream >= 0; }

@@ -36,11 +36,12 @@ VideoDecoder::~VideoDecoder() {
 bool VideoDecoder::Open(QString& error) {
   if (const int rc = input_.Open(info_.path); rc < 0) return error = AvErrorText(rc), false;
   AVFormatContext* fmt = input_.get();
-  if (avformat_find_stream_info(fmt, nullptr) < 0 || int(fmt->nb_streams) <= info_.videoStream)
+  if (info_.needsStreamInfo) avformat_find_stream_info(fmt, nullptr);
+  if (int(fmt->nb_streams) <= info_.videoStream)
     return error = "The movie's streams cannot be read.", false;
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
     if (int(i) != info_.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
-  const AVCodecParameters* par = fmt->streams[info_.videoStream]->codecpar;
+  const AVCodecParameters* par = info_.videoParameters.get();
   const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
   if (!decoder) return error = "No decoder for " + CodecName(par->codec_id) + ".", false;
   codec_ = avcodec_alloc_context3(decoder);
