@@ -9,6 +9,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QFile>
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -153,8 +155,9 @@ bool Writer::OpenVideo() {
     return Fail("size, frame rate and frame count must be positive (size at least 16x16)");
   video_.codec = avcodec_alloc_context3(codec);
   AVCodecContext* c = video_.codec;
-  c->width = spec_.width & ~1;
-  c->height = spec_.height & ~1;
+  const bool subsampled = spec_.codec != "rawvideo";  // 4:2:0 wants even sizes
+  c->width = subsampled ? spec_.width & ~1 : spec_.width;
+  c->height = subsampled ? spec_.height & ~1 : spec_.height;
   c->time_base = AVRational{spec_.fpsDen, spec_.fpsNum};
   c->framerate = AVRational{spec_.fpsNum, spec_.fpsDen};
   c->gop_size = std::max(1, spec_.gop);
@@ -303,6 +306,10 @@ bool Writer::Run(QString* error) {
   if (headerWritten_) {
     const int rc = av_write_trailer(format_);
     ok = ok && (rc >= 0 || Fail("cannot finish the file", rc));
+  }
+  if (!ok && format_ && format_->pb) {  // leave no half-written movie behind
+    avio_closep(&format_->pb);
+    QFile::remove(spec_.path);
   }
   if (!ok && error) *error = error_;
   return ok;
