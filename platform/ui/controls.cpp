@@ -1,7 +1,6 @@
 #include "platform/ui/controls.h"
 
 #include <cmath>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -110,6 +109,7 @@ void Control::SetBackColor(uint32_t colorref) {
   p.setColor(QPalette::Base, ColorFromRef(colorref));
   p.setColor(QPalette::Button, ColorFromRef(colorref));
   setPalette(p);
+  if (inner_) setAutoFillBackground(true);  // a check box or option shows it around its text
   update();
 }
 
@@ -157,8 +157,8 @@ void Control::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
 }
 
-// Mouse events, whether they reach the control or its inner widget. Returns true to swallow.
-bool Control::HandleMouse(QEvent* event, QPoint pos) {
+// Mouse events, whether they reach the control or its inner widget (pos in the control's pixels).
+void Control::HandleMouse(QEvent* event, QPoint pos) {
   auto* e = static_cast<QMouseEvent*>(event);
   const QPointF at = ToUnits(QPointF(pos));
   const int shift = ShiftState(e->modifiers());
@@ -193,9 +193,8 @@ bool Control::HandleMouse(QEvent* event, QPoint pos) {
       if (DblClick) DblClick();
       break;
     default:
-      return false;
+      break;
   }
-  return false;
 }
 
 void Control::mousePressEvent(QMouseEvent* e) { HandleMouse(e, e->position().toPoint()); e->accept(); }

@@ -8,6 +8,12 @@
 // 4 Alt) and x, y in the control's own units: twips for labels, images and text boxes, the user
 // scale for picture boxes. Key events carry Windows virtual-key codes (keys.h).
 //
+// Event order. A left press and release inside the control make MouseDown, MouseUp, Click; a
+// double click makes MouseDown, MouseUp, Click, DblClick, MouseUp (the second press comes only as
+// DblClick). A held key gives repeated KeyDown (and KeyPress) and one KeyUp at its release. When
+// the window previews keys, its KeyDown/KeyPress/KeyUp run first; a handler that sets the code to
+// 0 swallows the key: the control's own handler and the widget's action (typing) do not follow.
+//
 // Colours are COLORREF values, 0x00BBGGRR (colors.h).
 #pragma once
 
@@ -106,7 +112,7 @@ class Control : public QWidget {
   bool doubleClicked_ = false;  // the press in progress was a double click: no Click at release
   QWidget* inner_ = nullptr;
  private:
-  bool HandleMouse(QEvent* e, QPoint pos);
+  void HandleMouse(QEvent* e, QPoint pos);
   bool DeliverKeyToInner(QKeyEvent* e, int ascii);
 };
 
@@ -279,7 +285,8 @@ class Frame : public Control {
   QString caption_;
 };
 
-// A periodic timer on the UI thread.
+// A periodic timer on the UI thread. It starts disabled; it ticks while enabled with an interval
+// above 0. A new interval starts the count again; enabling a running timer does not.
 class Timer : public QObject {
   Q_OBJECT
  public:
