@@ -24,6 +24,18 @@ class Dialogs {
                                const QString& fileName) = 0;
   virtual QString SaveFileName(const QString& filter, const QString& initialFolder,
                                const QString& fileName) = 0;
+  // The same with the dialog's own title (empty: the system's title). Layers that do not show
+  // titles need not override these.
+  virtual QString OpenFileNameTitled(const QString& title, const QString& filter,
+                                     const QString& initialFolder, const QString& fileName) {
+    (void)title;
+    return OpenFileName(filter, initialFolder, fileName);
+  }
+  virtual QString SaveFileNameTitled(const QString& title, const QString& filter,
+                                     const QString& initialFolder, const QString& fileName) {
+    (void)title;
+    return SaveFileName(filter, initialFolder, fileName);
+  }
 };
 
 // The layer in use: the real dialogs unless a test installed its own. The caller keeps ownership.
@@ -32,6 +44,9 @@ Dialogs* SetDialogs(Dialogs* dialogs);  // nullptr: back to the real dialogs; re
 
 // Turns "Name|*.a;*.b|..." into Qt's "Name (*.a *.b *.A *.B);;..." filter list.
 QStringList QtFilters(const QString& filter);
+// The same with patterns that match any case ("*.avi" -> "*.[aA][vV][iI]"), as the real
+// dialogs use them (they show the names only).
+QStringList CaseFreeFilters(const QString& filter);
 
 }  // namespace ui
 
@@ -43,6 +58,7 @@ struct CommonDialog {
   QString FileName;
   QString InitDir;
   QString Filter;
+  QString DialogTitle;  // the dialog's caption; empty for the system's own
   // Shows the open (save) dialog starting in InitDir with FileName; the chosen name goes into
   // FileName (left as it was when cancelled). Returns false when cancelled.
   bool ShowOpen();

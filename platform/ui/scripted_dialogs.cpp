@@ -12,13 +12,25 @@ void ScriptedDialogs::DeviceError(const QString& text) {
 
 QString ScriptedDialogs::OpenFileName(const QString& filter, const QString& initialFolder,
                                       const QString& fileName) {
-  asked.push_back({false, filter, initialFolder, fileName});
+  asked.push_back({false, filter, initialFolder, fileName, {}});
   return NextAnswer();
 }
 
 QString ScriptedDialogs::SaveFileName(const QString& filter, const QString& initialFolder,
                                       const QString& fileName) {
-  asked.push_back({true, filter, initialFolder, fileName});
+  asked.push_back({true, filter, initialFolder, fileName, {}});
+  return NextAnswer();
+}
+
+QString ScriptedDialogs::OpenFileNameTitled(const QString& title, const QString& filter,
+                                            const QString& initialFolder, const QString& fileName) {
+  asked.push_back({false, filter, initialFolder, fileName, title});
+  return NextAnswer();
+}
+
+QString ScriptedDialogs::SaveFileNameTitled(const QString& title, const QString& filter,
+                                            const QString& initialFolder, const QString& fileName) {
+  asked.push_back({true, filter, initialFolder, fileName, title});
   return NextAnswer();
 }
 

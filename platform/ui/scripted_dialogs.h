@@ -20,6 +20,7 @@ class ScriptedDialogs : public Dialogs {
   struct Asked {
     bool save = false;  // the save dialog (else the open dialog)
     QString filter, initialFolder, fileName;
+    QString title;  // the dialog's own title, empty when it has none
   };
 
   void Message(const QString& text, Icon icon, const QString& title) override;
@@ -28,6 +29,10 @@ class ScriptedDialogs : public Dialogs {
                        const QString& fileName) override;
   QString SaveFileName(const QString& filter, const QString& initialFolder,
                        const QString& fileName) override;
+  QString OpenFileNameTitled(const QString& title, const QString& filter,
+                             const QString& initialFolder, const QString& fileName) override;
+  QString SaveFileNameTitled(const QString& title, const QString& filter,
+                             const QString& initialFolder, const QString& fileName) override;
 
   // The answers of the next open/save dialogs, first in first out; "" answers cancel.
   void QueueAnswer(const QString& path) { answers_.push_back(path); }

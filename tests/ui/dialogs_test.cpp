@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -23,7 +32,7 @@ TEST(ScriptedDialogs, RecordsMessagesAndAnswersFromTheQueue) {
     ui::CurrentDialogs().DeviceError("cannot open");
     ui::CurrentDialogs().Message("ファイルが開けません", ui::Icon::Exclamation, "Orbelle");
     scripted.QueueAnswer("/tmp/a.avi");
-    ui::CommonDialog dialog{"old.avi", "/home/me", "Movie|*.avi"};
+    ui::CommonDialog dialog{"old.avi", "/home/me", "Movie|*.avi", {}};
     EXPECT_TRUE(dialog.ShowOpen());
     EXPECT_EQ(dialog.FileName, "/tmp/a.avi");
     EXPECT_FALSE(dialog.ShowSave());  // empty queue: cancelled
@@ -45,6 +54,29 @@ TEST(ScriptedDialogs, RecordsMessagesAndAnswersFromTheQueue) {
   EXPECT_TRUE(scripted.asked[1].save);
 }
 
+TEST(CaseFreeFilters, EveryLetterMatchesEitherCase) {
+  EXPECT_EQ(ui::CaseFreeFilters("ORBLFiles(Avi,Mpeg)|*.avi;*.mpg|その他|*.*"),
+            (QStringList{"ORBLFiles(Avi,Mpeg) (*.[aA][vV][iI] *.[mM][pP][gG])", "その他 (*.*)"}));
+  const QRegularExpression avi(
+      QRegularExpression::wildcardToRegularExpression(ui::CaseFreeFilters("A|*.avi").first().section('(', 1).chopped(1)));
+  for (const char* name : {"a.avi", "B.AVI", "c.Avi", "d.aVi"}) EXPECT_TRUE(avi.match(name).hasMatch()) << name;
+  EXPECT_FALSE(avi.match("e.avx").hasMatch());
+}
+
+TEST(CommonDialog, TitledDialogsCarryTheirTitle) {
+  ui::ScriptedDialogs scripted;
+  ui::ScopedDialogs installed(scripted);
+  scripted.QueueAnswer("/tmp/shot.bmp");
+  ui::CommonDialog dialog;
+  dialog.Filter = "24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp";
+  dialog.DialogTitle = "キャプチャーImageの保存";
+  EXPECT_TRUE(dialog.ShowSave());
+  ASSERT_EQ(scripted.asked.size(), 1u);
+  EXPECT_TRUE(scripted.asked[0].save);
+  EXPECT_EQ(scripted.asked[0].title, "キャプチャーImageの保存");
+  EXPECT_EQ(dialog.FileName, "/tmp/shot.bmp");
+}
+
 TEST(ScriptedDialogs, SetDialogsReturnsThePreviousLayer) {
   ui::ScriptedDialogs a, b;
   EXPECT_EQ(ui::SetDialogs(&a), nullptr);
@@ -64,6 +96,57 @@ TEST(Fonts, FamiliesWithStandIns) {
   EXPECT_DOUBLE_EQ(impact.pointSizeF(), 11.25);
   EXPECT_EQ(ui::MakeFont("Arial", 10, true).families(), QStringList{"Arial"});
   EXPECT_TRUE(ui::MakeFont("Arial", 10, true).bold());
+}
+
+}  // namespace
+
+namespace {
+
+// The real open dialog, answered by a timer: it starts in the folder, shows the filter names and
+// lists a file whose extension is in capitals.
+TEST(SystemDialogs, OpenDialogStartsInTheFolderAndMatchesAnyCase) {
+  QTemporaryDir dir;
+  QFile movie(dir.filePath("MOVIE.AVI"));
+  ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+  movie.close();
+  ui::Dialogs* previous = ui::SetDialogs(nullptr);
+  QStringList seenFilters;
+  QString seenFolder, seenTitle;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seenFilters = dialog->nameFilters();
+    seenFolder = dialog->directory().absolutePath();
+    seenTitle = dialog->windowTitle();
+    dialog->selectFile("MOVIE.AVI");
+    static_cast<QDialog*>(dialog)->accept();  // as the dialog's Open button does
+  });
+  const QString chosen =
+      ui::CurrentDialogs().OpenFileNameTitled("開く", "Movie|*.avi|その他|*.*", dir.path(), QString());
+  ui::SetDialogs(previous);
+  EXPECT_EQ(chosen, dir.filePath("MOVIE.AVI"));
+  EXPECT_EQ(seenFolder, QDir(dir.path()).absolutePath());
+  EXPECT_EQ(seenTitle, "開く");
+  EXPECT_EQ(seenFilters, (QStringList{"Movie (*.[aA][vV][iI])", "その他 (*.*)"}));
+}
+
+TEST(SystemDialogs, MessageBoxShowsTextIconAndTitle) {
+  ui::Dialogs* previous = ui::SetDialogs(nullptr);
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    box->accept();
+  });
+  ui::CurrentDialogs().Message("ファイルが開けません", ui::Icon::Exclamation, "Orbelle");
+  ui::SetDialogs(previous);
+  EXPECT_EQ(text, "ファイルが開けません");
+  EXPECT_EQ(title, "Orbelle");
+  EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
 }  // namespace
