@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 
 extern "C" {
+#include <libavutil/avutil.h>
 #include <libavutil/log.h>
 }
 #include <sys/resource.h>
@@ -45,10 +47,19 @@ bool Parse(const QStringList& args, Options& o, QString& error) {
   return true;
 }
 
-QString Report(const std::vector<bench::MovieResults>& results, bool withMpv) {
+// What the figures were measured on.
+QString Environment(const QString& mpvVersion) {
+  return QStringLiteral("Measured with FFmpeg %1, %2 processors%3.\n\n")
+      .arg(QString::fromUtf8(av_version_info()))
+      .arg(QThread::idealThreadCount())
+      .arg(mpvVersion.isEmpty() ? QString() : ", against " + mpvVersion + " (--vo=null --ao=null)");
+}
+
+QString Report(const std::vector<bench::MovieResults>& results, bool withMpv,
+               const QString& environment) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return bench::MarkdownTable(results, withMpv) +
+  return environment + bench::MarkdownTable(results, withMpv) +
          QStringLiteral("\nPeak resident memory of the whole run (ru_maxrss): %1 MB. "
                         "Times are medians in ms; \"orbelle better by\" is mpv's figure over "
                         "orbelle's (the other way round for fps).\n")
@@ -80,6 +91,7 @@ int main(int argc, char** argv) {
     return std::fprintf(stderr, "error: %s\n", qPrintable(error)), 1;
   const bool withMpv = o.mpv && bench::MpvAvailable();
   if (o.mpv && !withMpv) std::fprintf(stderr, "mpv is not installed: measuring orbelle alone\n");
+  const QString environment = Environment(withMpv ? bench::MpvVersion() : QString());
 
   std::vector<bench::MovieResults> results;
   bench::DeviceBench device;
@@ -91,9 +103,9 @@ int main(int argc, char** argv) {
     device.Measure(movie, plan, r.orbelle);
     if (withMpv) bench::MeasureMpv(movie, plan, r.mpv);
     results.push_back(r);
-    WriteReport(o.out, Report(results, withMpv));  // what is known so far survives a later fault
+    WriteReport(o.out, Report(results, withMpv, environment));  // survives a later fault
   }
-  const QString report = Report(results, withMpv);
+  const QString report = Report(results, withMpv, environment);
   std::fputs(qPrintable(report), stdout);
   WriteReport(o.out, report);
   return 0;

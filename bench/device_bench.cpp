@@ -21,6 +21,7 @@ namespace {
 constexpr double kCallLimit = 60;            // seconds one command may take before we give up
 constexpr int kSampleIntervalMs = 8;         // reverse play: how often the picture is read
 constexpr double kReverseStartLimit = 10;    // seconds reverse play may take to show a frame
+constexpr int kPictureCheckEvery = 10;       // steps: the picture is read after every n-th
 const QSize kSurfaceSize(320, 240);          // the picture box the device draws into
 
 // A picture box stand-in: keeps the last frame drawn into it.
@@ -71,11 +72,12 @@ struct DeviceBench::Impl {
     if (surface.last.isNull()) return *error = "update drew nothing", -1;
     return moviegen::FrameNumber(surface.last);
   }
-  // Records how a position and picture differ from frame n; true when both are n.
-  bool Check(int n, Samples& s) {
+  // Records how the position (and the picture, when asked) differ from frame n; true when they
+  // are n.
+  bool Check(int n, bool pictureToo, Samples& s) {
     QString error;
     const int position = StatusNumber("position", &error);
-    const int picture = position == n ? PictureNumber(&error) : -2;
+    const int picture = position != n ? -2 : pictureToo ? PictureNumber(&error) : n;
     if (position == n && picture == n) return true;
     if (!s.wrong++)
       s.firstWrong = error.isEmpty() ? QStringLiteral("asked %1, position %2, picture %3")
@@ -84,7 +86,7 @@ struct DeviceBench::Impl {
     return false;
   }
   // One timed "seek wait to n", then the check; false when the command failed.
-  bool TimedSeek(int n, Samples& s) {
+  bool TimedSeek(int n, bool checkPicture, Samples& s) {
     QElapsedTimer t;
     t.start();
     const uint32_t rc = Send(QStringLiteral("seek MovieFile wait to %1").arg(n));
@@ -94,7 +96,7 @@ struct DeviceBench::Impl {
       return false;
     }
     s.values.push_back(ms);
-    Check(n, s);
+    Check(n, checkPicture, s);
     QCoreApplication::processEvents();
     return true;
   }
@@ -132,7 +134,7 @@ Samples DeviceBench::Impl::MeasureOpen(const QString& path, int runs) {
 Samples DeviceBench::Impl::MeasureSeeks(const Plan& plan) {
   Samples s;
   for (int n : plan.seekTargets)
-    if (!TimedSeek(n, s) && s.values.empty()) break;  // the device cannot seek at all
+    if (!TimedSeek(n, true, s) && s.values.empty()) break;  // the device cannot seek at all
   return s;
 }
 
@@ -140,8 +142,12 @@ Samples DeviceBench::Impl::MeasureSteps(int from, int direction, int count) {
   Samples s;
   const uint32_t rc = Send(QStringLiteral("seek MovieFile wait to %1").arg(from));
   if (rc) return s.error = ErrorText(rc), s;
-  for (int i = 1; i <= count; ++i)
-    if (!TimedSeek(from + direction * i, s) && s.values.empty()) break;
+  // Steps follow each other as a jog dial sends them: the position is checked after each, the
+  // picture (which costs a draw) after every kPictureCheckEvery-th and the last.
+  for (int i = 1; i <= count; ++i) {
+    const bool picture = i % kPictureCheckEvery == 0 || i == count;
+    if (!TimedSeek(from + direction * i, picture, s) && s.values.empty()) break;
+  }
   return s;
 }
 

@@ -282,6 +282,13 @@ Cell MeasureReverse(Mpv& mpv, const Plan& plan, const Timing& timing) {
 
 bool MpvAvailable() { return !QStandardPaths::findExecutable("mpv").isEmpty(); }
 
+QString MpvVersion() {
+  QProcess process;
+  process.start("mpv", {"--no-config", "--version"});
+  if (!process.waitForFinished(5000)) return process.kill(), process.waitForFinished(1000), QString();
+  return QString::fromUtf8(process.readAllStandardOutput()).section('\n', 0, 0).section(' ', 0, 1);
+}
+
 void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures) {
   Mpv mpv;
   QString error;

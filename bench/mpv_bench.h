@@ -9,6 +9,9 @@ namespace bench {
 // True when an mpv program is on the PATH.
 bool MpvAvailable();
 
+// The first line of "mpv --version" ("mpv 0.35.1 ..."); empty when it cannot be run.
+QString MpvVersion();
+
 // Fills the figures of one movie for mpv (one mpv process per movie, so memory is per movie).
 void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures);
 

@@ -14,7 +14,9 @@ constexpr FigureInfo kFigures[] = {
     {Figure::kPeakMemory, "peak memory (MB)", "<= 600 MB (1080p jog)", false},
 };
 
-QString Number(double v) { return QString::number(v, 'f', v < 10 ? 2 : (v < 100 ? 1 : 0)); }
+QString Number(double v) {
+  return QString::number(v, 'f', v < 1 ? 3 : v < 10 ? 2 : v < 100 ? 1 : 0);
+}
 
 // How many times better orbelle's figure is than mpv's; empty when either is missing.
 QString Ratio(const Cell& orbelle, const Cell& mpv, bool higherIsBetter) {
@@ -45,7 +47,12 @@ Cell Samples::Median() const {
   }
   cell.value = MedianOf(values);
   QStringList notes;
-  if (values.size() > 1) notes << "max " + Number(*std::max_element(values.begin(), values.end()));
+  if (values.size() > 1) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    notes << QStringLiteral("mean %1, max %2")
+                 .arg(Number(sum / values.size()), Number(*std::max_element(values.begin(), values.end())));
+  }
   if (wrong) notes << QStringLiteral("%1 wrong: %2").arg(wrong).arg(firstWrong);
   if (!error.isEmpty()) notes << error;
   cell.note = notes.join("; ");
