@@ -1,6 +1,8 @@
 #include "platform/ui/keys.h"
 
+#include <cstring>
 #include <unordered_map>
+#include <QGuiApplication>
 
 namespace ui {
 namespace {
@@ -38,6 +40,25 @@ const std::unordered_map<int, int>& KeypadTable() {
   return table;
 }
 
+// Keys that give no code by their symbol (a shifted digit, a letter of a non-Latin layout) are
+// known by their place on the keyboard: X11 key codes of the digit row and the letter rows.
+struct KeyRow {
+  int firstScanCode;
+  const char* codes;  // the virtual-key codes of the row's keys, as characters, left to right
+};
+constexpr KeyRow kKeyRows[] = {
+    {10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"},
+};
+
+int CodeByPlace(quint32 scanCode) {
+  for (const KeyRow& row : kKeyRows) {
+    const int n = int(std::strlen(row.codes));
+    const int at = int(scanCode) - row.firstScanCode;
+    if (at >= 0 && at < n) return row.codes[at];
+  }
+  return 0;
+}
+
 int Lookup(const std::unordered_map<int, int>& table, int qtKey) {
   auto it = table.find(qtKey);
   return it == table.end() ? 0 : it->second;
@@ -58,7 +79,11 @@ int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
   return Lookup(KeyTable(), qtKey);
 }
 
-int VirtualKey(const QKeyEvent& e) { return VirtualKey(e.key(), e.modifiers()); }
+int VirtualKey(const QKeyEvent& e) {
+  if (int vk = VirtualKey(e.key(), e.modifiers())) return vk;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+  return CodeByPlace(e.nativeScanCode());
+}
 
 int ShiftState(Qt::KeyboardModifiers modifiers) {
   int state = 0;
