@@ -133,8 +133,11 @@ Samples DeviceBench::Impl::MeasureOpen(const QString& path, int runs) {
 
 Samples DeviceBench::Impl::MeasureSeeks(const Plan& plan) {
   Samples s;
-  for (int n : plan.seekTargets)
+  FigureBudget budget;
+  for (int n : plan.seekTargets) {
     if (!TimedSeek(n, true, s) && s.values.empty()) break;  // the device cannot seek at all
+    if (budget.Spent(s)) break;
+  }
   return s;
 }
 
@@ -144,9 +147,11 @@ Samples DeviceBench::Impl::MeasureSteps(int from, int direction, int count) {
   if (rc) return s.error = ErrorText(rc), s;
   // Steps follow each other as a jog dial sends them: the position is checked after each, the
   // picture (which costs a draw) after every kPictureCheckEvery-th and the last.
+  FigureBudget budget;
   for (int i = 1; i <= count; ++i) {
     const bool picture = i % kPictureCheckEvery == 0 || i == count;
     if (!TimedSeek(from + direction * i, picture, s) && s.values.empty()) break;
+    if (budget.Spent(s)) break;
   }
   return s;
 }
@@ -162,7 +167,7 @@ Cell DeviceBench::Impl::MeasureReverse(const Plan& plan) {
   QString error;
   FrameCounter counter(plan.reverseFrom);
   std::set<int> positions;
-  // Counted from the first change on, for reverseSeconds; play must begin within kStartLimit.
+  // Counted from the first change on, for reverseSeconds; play must begin within kReverseStartLimit.
   while (counter.Started() ? counter.SinceStart(Ms(t)) < plan.reverseSeconds * 1000
                            : Ms(t) < kReverseStartLimit * 1000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, kSampleIntervalMs);

@@ -220,8 +220,11 @@ bool TimedSeek(Mpv& mpv, int n, const Timing& fps, Samples& s) {
 
 Samples MeasureSeeks(Mpv& mpv, const Plan& plan, const Timing& timing) {
   Samples s;
-  for (int n : plan.seekTargets)
+  FigureBudget budget;
+  for (int n : plan.seekTargets) {
     if (!TimedSeek(mpv, n, timing, s) && s.values.empty()) break;
+    if (budget.Spent(s)) break;
+  }
   return s;
 }
 
@@ -236,7 +239,8 @@ Samples MeasureSteps(Mpv& mpv, const Timing& timing, int from, int direction, in
   if (shown > from && mpv.Command({"frame-back-step"}, &error)) mpv.WaitFrame(from, 5, &shown, &error);
   int expected = from;
   const char* command = direction > 0 ? "frame-step" : "frame-back-step";
-  for (int i = 0; i < count; ++i) {
+  FigureBudget budget;
+  for (int i = 0; i < count && !budget.Spent(s); ++i) {
     expected += direction;
     QElapsedTimer t;
     t.start();

@@ -1,9 +1,12 @@
 #include "bench/results.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace bench {
 namespace {
+
+constexpr long long kFigureBudgetMs = 120000;  // the longest one figure may take
 
 constexpr FigureInfo kFigures[] = {
     {Figure::kOpen, "open to first frame (ms)", "no slower than mpv", false},
@@ -57,6 +60,19 @@ Cell Samples::Median() const {
   if (!error.isEmpty()) notes << error;
   cell.note = notes.join("; ");
   return cell;
+}
+
+FigureBudget::FigureBudget()
+    : startMs_(std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch()).count()) {}
+
+bool FigureBudget::Spent(Samples& s) const {
+  const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (now - startMs_ < kFigureBudgetMs) return false;
+  if (s.error.isEmpty())
+    s.error = QStringLiteral("stopped after %1 s, %2 runs").arg(kFigureBudgetMs / 1000).arg(s.values.size());
+  return true;
 }
 
 const FigureInfo& InfoOf(Figure figure) { return kFigures[int(figure)]; }

@@ -26,6 +26,17 @@ struct Samples {
   Cell Median() const;
 };
 
+// A figure's time allowance: a player that has become very slow or stuck ends the figure early.
+class FigureBudget {
+ public:
+  FigureBudget();
+  // True (with a note in `s.error`) once the allowance is used up.
+  bool Spent(Samples& s) const;
+
+ private:
+  long long startMs_;
+};
+
 enum class Figure { kOpen, kSeek, kStepForward, kStepBack, kReverseFps, kPeakMemory, kCount };
 
 struct FigureInfo {
