@@ -152,11 +152,10 @@ bool AudioOutput::Impl::OpenDevice(QString& error) {
 bool AudioOutput::Impl::OpenDecoder(QString& error) {
   if (const int rc = input.Open(info.path); rc < 0) return error = AvErrorText(rc), false;
   AVFormatContext* fmt = input.get();
-  if (info.needsStreamInfo) avformat_find_stream_info(fmt, nullptr);
-  if (int(fmt->nb_streams) <= info.audioStream) return error = "The sound stream is missing.", false;
+  if (!FindStreams(fmt, info, info.audioStream)) return error = "The sound stream is missing.", false;
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
     if (int(i) != info.audioStream) fmt->streams[i]->discard = AVDISCARD_ALL;
-  const AVCodecParameters* par = fmt->streams[info.audioStream]->codecpar;
+  const AVCodecParameters* par = info.audioParameters.get();
   const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
   if (!decoder) return error = "No decoder for " + CodecName(par->codec_id) + ".", false;
   codec = avcodec_alloc_context3(decoder);
@@ -329,8 +328,13 @@ AudioOutput::AudioOutput(const MediaInfo& info) : impl_(std::make_unique<Impl>(i
 AudioOutput::~AudioOutput() = default;
 
 bool AudioOutput::Open(QString& error) {
-  if (!impl_->OpenDecoder(error) || !impl_->OpenDevice(error)) return false;
-  impl_->feeder = std::thread([impl = impl_.get()] { impl->Feed(); });
+  if (!impl_->OpenDevice(error)) return false;
+  // The decoder opens on the feeder's own thread, while the movie's first picture is shown; a
+  // sound that cannot be decoded stays silent.
+  impl_->feeder = std::thread([impl = impl_.get()] {
+    QString why;
+    if (impl->OpenDecoder(why)) impl->Feed();
+  });
   return true;
 }
 

@@ -101,6 +101,7 @@ void ReadAudioInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.audioCodec = CodecName(par->codec_id);
   info.sampleRate = par->sample_rate;
   info.channels = par->ch_layout.nb_channels;
+  info.audioParameters = CopyParameters(par);
   const char* name = av_get_sample_fmt_name(AVSampleFormat(par->format));
   info.sampleFormat = name ? QString::fromLatin1(name) : QString();
 }
@@ -155,6 +156,19 @@ void ReadSoundLength(AVFormatContext* fmt, MediaInfo& info) {
 }
 
 }  // namespace
+
+bool FindStreams(AVFormatContext* fmt, const MediaInfo& info, int stream) {
+  constexpr int kPacketsToFindStreams = 5000;  // a stream not seen by then is not there
+  if (!info.needsStreamInfo) return int(fmt->nb_streams) > stream;
+  AVPacket* pkt = av_packet_alloc();
+  for (int i = 0; i < kPacketsToFindStreams && int(fmt->nb_streams) <= stream; ++i) {
+    if (av_read_frame(fmt, pkt) < 0) break;
+    av_packet_unref(pkt);
+  }
+  av_packet_free(&pkt);
+  av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE);
+  return int(fmt->nb_streams) > stream;
+}
 
 QString MediaInfo::FileName() const { return QFileInfo(path).fileName(); }
 

@@ -9,6 +9,7 @@
 #include "platform/device/frame_index.h"
 
 struct AVCodecParameters;
+struct AVFormatContext;
 
 namespace dev {
 
@@ -30,7 +31,8 @@ struct MediaInfo {
   int sampleRate = 0, channels = 0;  // sound
   QString sampleFormat;         // sound sample format name
   FrameIndex index;             // video only
-  std::shared_ptr<const AVCodecParameters> videoParameters;  // what the decoder starts from
+  std::shared_ptr<const AVCodecParameters> videoParameters;  // what the decoders start from
+  std::shared_ptr<const AVCodecParameters> audioParameters;
   bool needsStreamInfo = false;  // streams are found only by reading (no header)
 
   bool HasVideo() const { return videoStream >= 0; }
@@ -38,6 +40,10 @@ struct MediaInfo {
   double Fps() const { return double(fpsNum) / fpsDen; }
   QString FileName() const;
 };
+
+// Makes a further reader's streams known as the probe knew them: for files without a header,
+// reads until the stream numbered `stream` exists. False when it never appears.
+bool FindStreams(AVFormatContext* fmt, const MediaInfo& info, int stream);
 
 // Opens and scans `path`. Returns 0 or an error code of mci/errors.h, with the reason in `reason`.
 uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason);

@@ -2,6 +2,7 @@
 #include "platform/device/movie_session.h"
 
 #include <QDialog>
+#include <malloc.h>
 
 #include "platform/mci/errors.h"
 
@@ -20,6 +21,16 @@ MovieSession::~MovieSession() {
   worker_.reset();
   audio_.reset();
   if (properties_) delete properties_.data();
+  // Give the frames' memory back to the system now: a movie holds hundreds of megabytes, which
+  // the allocator would otherwise keep for the next one.
+  shown_.reset();
+  window_.reset();
+  fullScreen_.reset();
+  {
+    std::lock_guard lock(store_.mutex);
+    store_.cache.Clear();
+  }
+  malloc_trim(0);
 }
 
 uint32_t MovieSession::Open(const QString& path, QString& reason) {

@@ -36,8 +36,7 @@ VideoDecoder::~VideoDecoder() {
 bool VideoDecoder::Open(QString& error) {
   if (const int rc = input_.Open(info_.path); rc < 0) return error = AvErrorText(rc), false;
   AVFormatContext* fmt = input_.get();
-  if (info_.needsStreamInfo) avformat_find_stream_info(fmt, nullptr);
-  if (int(fmt->nb_streams) <= info_.videoStream)
+  if (!FindStreams(fmt, info_, info_.videoStream))
     return error = "The movie's streams cannot be read.", false;
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
     if (int(i) != info_.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;

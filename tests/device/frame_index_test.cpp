@@ -59,5 +59,33 @@ TEST(FrameIndex, AStreamThatDoesNotStartWithAKeyframeStillStartsAGroup) {
   EXPECT_EQ(index.GroupOf(5), 1);
 }
 
+TEST(FrameIndex, PictureTypesPlaceAnOpenGroupsKeyframeAfterItsLeadingBPictures) {
+  // Decoding order I0 P3 B1 B2 P6 B4 B5 I9 B7 B8 P12 B10 B11: the second keyframe, the 8th packet,
+  // is shown as frame 9 (B7 and B8 come before it on screen).
+  const char types[] = "IPBBPBBIBBPBB";
+  std::vector<PacketInfo> packets;
+  for (int i = 0; types[i]; ++i) packets.push_back({kNoTimestamp, i, -1, types[i] == 'I', types[i]});
+  FrameIndex index;
+  index.Build(packets, false);
+  ASSERT_EQ(index.GroupCount(), 2);
+  EXPECT_EQ(index.GroupPacket(1), 7);
+  EXPECT_EQ(index.GroupFirstFrame(1), 9);
+  EXPECT_EQ(index.GroupOf(8), 0);
+  EXPECT_EQ(index.GroupOf(9), 1);
+}
+
+TEST(PictureType, ReadsMpegPictureHeaders) {
+  // MPEG-1/2: picture start code, 10-bit temporal reference, 3-bit picture_coding_type.
+  const uint8_t mpeg2B[] = {0, 0, 1, 0xB3, 9, 9, 0, 0, 1, 0x00, 0x00, 3 << 3, 0xFF};
+  const uint8_t mpeg2I[] = {0, 0, 1, 0x00, 0x40, 1 << 3, 0xFF};
+  // MPEG-4 Part 2: VOP start code, then 2 bits of vop_coding_type.
+  const uint8_t mpeg4P[] = {0, 0, 1, 0xB0, 1, 0, 0, 1, 0xB6, 0x40, 0, 0};
+  EXPECT_EQ(PictureType(1, mpeg2B, sizeof mpeg2B), 'B');
+  EXPECT_EQ(PictureType(1, mpeg2I, sizeof mpeg2I), 'I');
+  EXPECT_EQ(PictureType(4, mpeg4P, sizeof mpeg4P), 'P');
+  EXPECT_EQ(PictureType(0, mpeg4P, sizeof mpeg4P), 0);
+  EXPECT_EQ(PictureType(4, mpeg2B, sizeof mpeg2B), 0);
+}
+
 }  // namespace
 }  // namespace dev

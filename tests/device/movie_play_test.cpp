@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QWidget>
 
 #include "platform/mci/errors.h"
@@ -191,6 +192,26 @@ TEST_F(DeviceTest, FullScreenPlayGoesBackToTheWindowOnEscapeAndPlayGoesOn) {
   EXPECT_EQ(VisibleFullScreen(), nullptr);
   EXPECT_EQ(Ask("status MovieFile mode"), "playing");
   Send("stop MovieFile");
+}
+
+TEST_F(DeviceTest, ConfigureShowsThePropertiesWithoutBlocking) {
+  Open(TestMovies().h264);
+  ASSERT_EQ(Send("seek MovieFile wait to 200"), 0u);
+  ASSERT_EQ(Send("configure MovieFile"), 0u);
+  QWidget* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "MoviePropertiesDialog" && w->isVisible()) dialog = w;
+  ASSERT_NE(dialog, nullptr);
+  QStringList texts;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+  const QString all = texts.join('\n');
+  for (const char* expected : {"h264.avi", "160 x 120", "300", "25.000", "12.000 s", "frames, "})
+    EXPECT_TRUE(all.contains(expected)) << expected << " in " << all.toStdString();
+  EXPECT_EQ(Send("configure MovieFile"), 0u);  // shown again, not twice
+  Send("close MovieFile");
+  Pump(20);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->objectName() == "MoviePropertiesDialog" && w->isVisible());
 }
 
 TEST_F(DeviceTest, ASoundOnlyFileHasNoWindowButPlays) {
