@@ -47,9 +47,16 @@ int AsciiOf(const QKeyEvent& e) {
 // ---------------------------------------------------------------------------------------------
 // Control
 
+// A control without a font of its own shows its window's font (Qt passes it down).
 Control::Control(QWidget* parent) : QWidget(parent) {
-  setFont(MakeFont(kDefaultFontName, fontPoints_, fontBold_));
   fontName_ = kDefaultFontName;
+  if (const Window* w = OwningWindow(this)) {
+    fontName_ = w->FontName();
+    fontPoints_ = w->FontSize();
+    fontBold_ = w->FontBold();
+  } else {
+    setFont(MakeFont(fontName_, fontPoints_, fontBold_));
+  }
   if (parent) QWidget::setVisible(true);
 }
 

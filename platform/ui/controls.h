@@ -318,7 +318,10 @@ class Window : public QWidget {
   void SetBackColor(uint32_t colorref);
   void SetBackground(const QImage& picture);  // drawn at the top left, at its own size
   const QImage& Background() const { return background_; }
-  void SetFontSpec(const QString& name, float points, bool bold);
+  void SetFontSpec(const QString& name, float points, bool bold);  // also for controls without their own
+  QString FontName() const { return fontName_; }
+  float FontSize() const { return fontPoints_; }
+  bool FontBold() const { return fontBold_; }
 
   // Outer place and size in twips (converted with the screen's twips per pixel).
   int LeftTwips() const;
@@ -377,6 +380,9 @@ class Window : public QWidget {
   QImage background_;
   QRegion outline_;
   uint32_t back_ = 0x00E0E0E0;
+  QString fontName_;
+  float fontPoints_ = 9;
+  bool fontBold_ = false;
 };
 
 // Lets pending window events run (the UI thread's event loop, once through).

@@ -26,7 +26,8 @@ int PixelsOf(int twips, int factor) { return int(std::floor(double(twips) / fact
 // Window
 
 Window::Window(Scale scale, QWidget* parent) : QWidget(parent, Qt::Window), scale_(scale) {
-  setFont(MakeFont(kDefaultFontName, 9, false));
+  fontName_ = kDefaultFontName;
+  setFont(MakeFont(fontName_, fontPoints_, fontBold_));
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -60,6 +61,9 @@ void Window::SetBackground(const QImage& picture) {
 }
 
 void Window::SetFontSpec(const QString& name, float points, bool bold) {
+  fontName_ = name;
+  fontPoints_ = points;
+  fontBold_ = bold;
   setFont(MakeFont(name, points, bold));
 }
 

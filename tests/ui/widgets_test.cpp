@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/fonts.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -162,6 +163,22 @@ TEST(Controls, VisibleAndEnabledReadBackAsSet) {
   EXPECT_FALSE(holder.isVisible());
   ui::Label late(&window);  // made after the window was shown
   EXPECT_TRUE(late.isVisible());
+}
+
+TEST(Controls, WithoutOwnFontTheWindowsFontShows) {
+  ui::Window window(ui::Scale::Twips);
+  ui::Label early(&window);
+  window.SetFontSpec(ui::kDefaultFontName, 12, true);
+  ui::Label late(&window);
+  ui::Label own(&window);
+  own.SetFontSpec("Arial", 8.25f, false);
+  window.SetFontSpec(ui::kDefaultFontName, 10.5f, true);
+  EXPECT_DOUBLE_EQ(early.font().pointSizeF(), 10.5);
+  EXPECT_TRUE(early.font().bold());
+  EXPECT_FLOAT_EQ(late.FontSize(), 12);  // the window's font when the control was made
+  EXPECT_TRUE(late.FontBold());
+  EXPECT_DOUBLE_EQ(own.font().pointSizeF(), 8.25);
+  EXPECT_FALSE(own.font().bold());
 }
 
 TEST(Controls, FontsAndColours) {
