@@ -29,6 +29,7 @@ constexpr ContainerInfo kContainers[] = {
     {"mkv", "matroska", "aac"},  {"wav", "wav", "pcm_s16le"},
 };
 
+constexpr double kFadeSeconds = 0.05;  // rise and fall of the tone in lossy sound
 constexpr int kPcmChunk = 1024;          // samples per sound frame for codecs without a frame size
 constexpr int kMjpegQ = 3, kMpeg4Q = 4;  // fixed quantisers (1 best .. 31 worst)
 constexpr double kMpeg2BitsPerPixel = 0.15;  // MPEG-1/2 target bits per pixel and frame
@@ -74,6 +75,7 @@ class Writer {
   bool OpenTrack(Track& track, AVDictionary** options);
   bool WriteVideoFrame();
   bool WriteAudioFrame();
+  double Envelope(int64_t n) const;
   bool Encode(Track& track, AVFrame* frame);
   bool Fail(const QString& what, int code = 0);
 
@@ -252,6 +254,16 @@ bool Writer::WriteVideoFrame() {
   return Encode(video_, f);
 }
 
+// The tone's level over time, 0..1: lossy codecs get a short rise and fall, since an abrupt start
+// makes them overshoot (AAC by half again); PCM keeps every sample at full level.
+double Writer::Envelope(int64_t n) const {
+  if (variableFrames_) return 1;
+  const double rise = kFadeSeconds * spec_.sampleRate;
+  const double edge = std::min<double>(double(n), double(audio_.endPts - 1 - n));
+  if (edge >= rise) return 1;
+  return 0.5 - 0.5 * std::cos(std::numbers::pi * std::max(0.0, edge) / rise);
+}
+
 // One frame of the two tones; interleaved or planar, 16-bit or float, whichever the codec takes.
 bool Writer::WriteAudioFrame() {
   AVFrame* f = audio_.frame;
@@ -268,7 +280,7 @@ bool Writer::WriteAudioFrame() {
     for (int ch = 0; ch < 2; ++ch) {
       const double t = double(n) / spec_.sampleRate;
       const double v = n < audio_.endPts
-                           ? amplitude[ch] * std::sin(2 * std::numbers::pi * hz[ch] * t)
+                           ? Envelope(n) * amplitude[ch] * std::sin(2 * std::numbers::pi * hz[ch] * t)
                            : 0.0;
       const int index = planar ? i : 2 * i + ch;
       uint8_t* plane = f->data[planar ? ch : 0];
