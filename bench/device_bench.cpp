@@ -160,6 +160,8 @@ Samples DeviceBench::Impl::MeasureSteps(int from, int direction, int count) {
 Cell DeviceBench::Impl::MeasureReverse(const Plan& plan) {
   Cell cell;
   uint32_t rc = Send(QStringLiteral("seek MovieFile wait to %1").arg(plan.reverseFrom));
+  QString unused;
+  const int presentedBefore = StatusNumber("frames presented", &unused);  // where the device counts
   if (!rc) rc = Send("play MovieFile  reverse ");
   if (rc) return cell.error = ErrorText(rc), cell;
   QElapsedTimer t;
@@ -176,11 +178,14 @@ Cell DeviceBench::Impl::MeasureReverse(const Plan& plan) {
     QThread::msleep(kSampleIntervalMs / 2);
   }
   Send("stop MovieFile");
+  const int presentedAfter = presentedBefore >= 0 ? StatusNumber("frames presented", &unused) : -1;
   if (counter.Fps() <= 0)
     return cell.error = error.isEmpty() ? QStringLiteral("no frames presented") : error, cell;
   cell.value = counter.Fps();
   cell.note = QStringLiteral("%1 pictures, %2 positions").arg(counter.Frames()).arg(positions.size());
   if (counter.OutOfOrder()) cell.note += QStringLiteral(", %1 out of order").arg(counter.OutOfOrder());
+  if (presentedAfter >= 0)
+    cell.note += QStringLiteral(", device presented %1").arg(presentedAfter - presentedBefore);
   return cell;
 }
 
