@@ -357,7 +357,8 @@ class Window : public QWidget {
   MouseHandler MouseDown, MouseMove, MouseUp;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;  // key preview
+  // Key preview: each control hands its keys to PreviewKey* first, so the filter passes all on.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent*) override;
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;

@@ -27,15 +27,23 @@ void Label::SetAlignment(Qt::Alignment a) {
   update();
 }
 
+// The caption wraps at word breaks; a disabled label shows it engraved in grey.
 void Label::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!transparent_) p.fillRect(rect(), ColorFromRef(back_));
   p.setFont(font());
-  p.setPen(ColorFromRef(fore_));
   Qt::Alignment a = align_;
   if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignTop;
   if (!(a & Qt::AlignHorizontal_Mask)) a |= Qt::AlignLeft;
-  p.drawText(rect(), int(a) | Qt::TextWordWrap, caption_);
+  const int flags = int(a) | Qt::TextWordWrap;
+  if (!isEnabled()) {
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(rect().translated(1, 1), flags, caption_);
+    p.setPen(QColor(128, 128, 128));
+  } else {
+    p.setPen(ColorFromRef(fore_));
+  }
+  p.drawText(rect(), flags, caption_);
 }
 
 // ---------------------------------------------------------------------------------------------

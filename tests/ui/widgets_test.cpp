@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/fonts.h"
@@ -179,6 +180,37 @@ TEST(Controls, WithoutOwnFontTheWindowsFontShows) {
   EXPECT_TRUE(late.FontBold());
   EXPECT_DOUBLE_EQ(own.font().pointSizeF(), 8.25);
   EXPECT_FALSE(own.font().bold());
+}
+
+TEST(Label, PaintsItsCaptionInItsColoursOrLetsTheWindowShowThrough) {
+  ui::Window window(ui::Scale::Pixels);
+  window.resize(60, 30);
+  window.SetBackColor(0x00E0E0E0);
+  ui::Label label(&window);
+  label.Move(0, 0, 60, 30);
+  label.SetCaption("██");
+  label.SetForeColor(0x0000FFFF);  // yellow
+  label.SetBackColor(0x00004040);
+  auto count = [&](QRgb colour) {
+    const QImage shot = window.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) | 0xFF000000u) == colour;
+    return n;
+  };
+  EXPECT_GT(count(qRgb(255, 255, 0)), 20);
+  EXPECT_GT(count(qRgb(0x40, 0x40, 0)), 600);
+  label.SetTransparent(true);
+  EXPECT_EQ(count(qRgb(0x40, 0x40, 0)), 0);
+  EXPECT_GT(count(qRgb(0xE0, 0xE0, 0xE0)), 600);
+  EXPECT_GT(count(qRgb(255, 255, 0)), 20);
+}
+
+TEST(DoEvents, RunsPendingEvents) {
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
+  ui::DoEvents();
+  EXPECT_TRUE(ran);
 }
 
 TEST(Controls, FontsAndColours) {
