@@ -133,7 +133,8 @@ int Verify(const Options& o) {
     std::printf("%lld frames, expected %d\n", qlonglong(p.frameNumbers.size()), o.expectFrames);
     return 1;
   }
-  std::printf("%lld frames ok (%dx%d)\n", qlonglong(p.frameNumbers.size()), p.width, p.height);
+  if (p.frameNumbers.isEmpty()) std::printf("no video\n");
+  else std::printf("%lld frames ok (%dx%d)\n", qlonglong(p.frameNumbers.size()), p.width, p.height);
   return 0;
 }
 
