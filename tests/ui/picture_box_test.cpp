@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "platform/ui/colors.h"
 #include "platform/ui/controls.h"
@@ -120,6 +121,16 @@ TEST_F(PictureBoxTest, HandleDrawsFramesIntoTheBox) {
   EXPECT_EQ(At(95, 5), ui::RgbFromColorRef(kGreen));
   EXPECT_EQ(At(5, 45), ui::RgbFromColorRef(kBlue));
   EXPECT_EQ(At(95, 45), qRgb(255, 255, 255));
+}
+
+TEST_F(PictureBoxTest, FramesFromAnotherThreadAreShownOnTheUiThread) {
+  QImage frame(4, 4, QImage::Format_RGB32);
+  frame.fill(ui::ColorFromRef(kGreen));
+  std::thread worker([&] { ui::FindSurface(box_.Hdc())->DrawFrame(frame); });
+  worker.join();
+  EXPECT_EQ(At(50, 25), ui::RgbFromColorRef(kBlack));  // not yet: it waits for the event loop
+  ui::DoEvents();
+  EXPECT_EQ(At(50, 25), ui::RgbFromColorRef(kGreen));
 }
 
 TEST(Surfaces, HandlesAreNeverReused) {
