@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kSeeks = 30;
 constexpr int kSteps = 40;
-constexpr int kJogSteps = 300, kQuickJogSteps = 120;  // the 1920x1080 backward jog
+constexpr int kJogSteps = 600, kQuickJogSteps = 120;  // the 1920x1080 backward jog
 constexpr unsigned kSeed = 20261220;
 
 // A start whose run of `steps` crosses a keyframe near `around` (frames).
