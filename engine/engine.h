@@ -9,7 +9,7 @@
 namespace orb {
 
 // channel.cpp: reading answers of the media command channel, and the shared queries.
-int32_t ReadNumber(const QString& answer);  // leading number, rounded; no number gives 0
+int32_t ReadNumber(const QString& answer);  // leading number, rounded (a half to even); no number: 0
 int32_t QueryPosition();   // "status MovieFile position"; -1 when the send fails
 int16_t QueryPlaying();    // "status MovieFile mode": 1 playing, 0 not, -1 when the send fails
 double ReadDecimal(const QString& answer);  // leading decimal number, unrounded; no number gives 0
