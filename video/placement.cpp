@@ -1,5 +1,6 @@
 // Placing and sizing the device's video window. Its rectangle lives in the device and is asked for
 // afresh each time; the frame extras found at open stay unchanged by the size steps.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -75,10 +76,12 @@ void RestoreDefaultSize(Player& p) {
   if (wasStopped == 0) PlayMovie(p);
 }
 
-// One size step of the picture part (the frame extras stay): factor 1/1.414 or 1.414.
+// One size step of the picture part (the frame extras stay): factor 1/1.414 or 1.414. The steps
+// have no limit of their own; a size beyond what a 32-bit number holds stops at its end.
 int32_t StepSize(int32_t size, int32_t extra, bool larger) {
   const double picture = double(size) - extra;
-  return int32_t(std::floor((larger ? picture * kSizeStep : picture / kSizeStep) + extra));
+  const double stepped = std::floor((larger ? picture * kSizeStep : picture / kSizeStep) + extra);
+  return int32_t(std::clamp<double>(stepped, INT32_MIN, INT32_MAX));
 }
 
 void StepWindowSize(Player& p, bool larger) {

@@ -141,6 +141,13 @@ TEST_F(Placement, SmallerStopsAtTheFrameExtras) {
   EXPECT_EQ(rec.Sent().last(), QStringLiteral("put MovieFile window at 0 0 8 42"));
 }
 
+TEST_F(Placement, LargerHasNoLimitButStaysANumber) {
+  Opened();
+  Window(0, 0, 2000000000, 2000000000);
+  SizeVideoWindow(p, 400);
+  EXPECT_EQ(rec.Sent().last(), QStringLiteral("put MovieFile window at 0 0 2147483647 2147483647"));
+}
+
 TEST_F(Placement, PressOnTheBarCountsFifteenthsOfAPixel) {
   Opened();
   p.st.FrameExtraX = 8;
