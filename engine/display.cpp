@@ -1,5 +1,7 @@
 // The position display: Text1 (current or remaining position), Text2 (length), the seek bar
 // Picture2, and the two labels that switch them ("Now"/"Rem", "Frame"/"Time").
+#include <cstdint>
+
 #include "engine/engine.h"
 #include "platform/mci/mci.h"
 #include "shell/form1.h"
@@ -13,9 +15,9 @@ constexpr float kBarTop = 3;               // rows 3..10 of the seek bar hold th
 constexpr float kBarBottom = 10;
 
 // Milliseconds as seconds and tenths, each with its sign position: 83 456 ms is " 83. 4".
-QString TimeText(int32_t ms) {
-  const int32_t s = ms / 1000;
-  const int32_t t = ms / 100 - s * 10;
+QString TimeText(int64_t ms) {
+  const int32_t s = int32_t(ms / 1000);
+  const int32_t t = int32_t(ms / 100 - int64_t(s) * 10);
   return SignedText(s) + QStringLiteral(".") + SignedText(t);
 }
 
@@ -39,7 +41,7 @@ void DrawSeekBar(Form1& f, int32_t total, int32_t pos) {
 QString PositionTimeText(Player& p) {
   TimeFormatMilliseconds();
   const int32_t m = QueryPosition();
-  const int32_t r = p.st.ShowRemain == 1 ? QueryLengthNow() - m : m;
+  const int64_t r = p.st.ShowRemain == 1 ? int64_t(QueryLengthNow()) - m : m;
   const QString text = TimeText(r);
   TimeFormatFrames();
   return text;
@@ -60,7 +62,7 @@ void ShowPosition(Player& p, int32_t& pos) {
   if (!f) return;
   DrawSeekBar(*f, p.st.TotalLength, pos);
   if (p.st.ShowTime == 0) {
-    const int32_t shown = p.st.ShowRemain == 1 ? p.st.TotalLength - pos : pos;
+    const int64_t shown = p.st.ShowRemain == 1 ? int64_t(p.st.TotalLength) - pos : pos;
     f->Text1.SetText(QString::number(shown));
     return;
   }

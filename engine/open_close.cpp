@@ -2,6 +2,7 @@
 // of the panel, the video-property command, and the path helpers.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <QDir>
 
@@ -53,11 +54,16 @@ void QuerySize(const QString& command, int32_t& width, int32_t& height) {
   height = rect.h;
 }
 
+// a - b, kept within 32 bits whatever the device answered.
+int32_t Difference(int32_t a, int32_t b) {
+  return int32_t(std::clamp<int64_t>(int64_t(a) - b, INT32_MIN, INT32_MAX));
+}
+
 void QueryWindowSizes(PlayerState& st) {
   QuerySize(QStringLiteral("where MovieFile window "), st.WinWidth, st.WinHeight);
   QuerySize(QStringLiteral("where MovieFile source max "), st.SourceWidth, st.SourceHeight);
-  st.FrameExtraX = st.WinWidth - st.SourceWidth;
-  st.FrameExtraY = st.WinHeight - st.SourceHeight;
+  st.FrameExtraX = Difference(st.WinWidth, st.SourceWidth);
+  st.FrameExtraY = Difference(st.WinHeight, st.SourceHeight);
 }
 
 // The device's volumes at open: kept to be put back at close, and the levels in force.
