@@ -142,6 +142,11 @@ void Control::SetCursorImage(const QImage& image, int hotX, int hotY) {
   if (inner_) inner_->setCursor(cursor);
 }
 
+void Control::SetStandardCursor(Qt::CursorShape shape) {
+  setCursor(shape);
+  if (inner_) inner_->setCursor(shape);
+}
+
 QPointF Control::ToUnits(QPointF pixel) const {
   return {pixel.x() * TwipsPerPixelX(), pixel.y() * TwipsPerPixelY()};
 }
@@ -151,6 +156,7 @@ QPointF Control::ToPixels(QPointF units) const {
 }
 
 void Control::SetInner(QWidget* inner) {
+  if (inner_) inner_->removeEventFilter(this);
   inner_ = inner;
   inner->setParent(this);
   inner->setGeometry(rect());

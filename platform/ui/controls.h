@@ -71,6 +71,7 @@ class Control : public QWidget {
   bool FontBold() const { return fontBold_; }
   void SetFontSize(float points);
   void SetCursorImage(const QImage& image, int hotX, int hotY);
+  void SetStandardCursor(Qt::CursorShape shape);  // one of the system's pointers (the move cross)
 
   MouseHandler MouseDown, MouseMove, MouseUp;
   Handler Click, DblClick;
@@ -191,7 +192,7 @@ class PictureBox : public Control {
   void PrepareSurface();
 };
 
-// A one-line text box.
+// A one-line text box, or a multi-line one that wraps its text at word breaks.
 class TextBox : public Control {
   Q_OBJECT
  public:
@@ -201,9 +202,16 @@ class TextBox : public Control {
   void SetReadOnly(bool on);
   void SetBorder(bool on);
   void SetAlignment(Qt::Alignment a);
+  // Multi-line: line breaks ("\r\n" or "\n") start new lines, long lines wrap, a vertical
+  // scroll bar appears when the text is longer than the box.
+  void SetMultiLine(bool on);
+  bool MultiLine() const { return area_ != nullptr; }
   Handler Change;
  private:
   class QLineEdit* edit_;
+  class QPlainTextEdit* area_ = nullptr;  // the multi-line editor, while multi-line
+  bool readOnly_ = false, border_ = true;
+  Qt::Alignment align_ = Qt::AlignLeft;
 };
 
 class CheckBox : public Control {
@@ -340,6 +348,10 @@ class Window : public QWidget {
 
   void SetBusyCursor(bool busy);  // the hourglass over the whole window while busy
   void Minimize();
+  // Moves the window with the pointer until the left button is let go, as a drag of a caption
+  // bar does (the window system's move where it offers one; else the window follows the pointer).
+  void BeginMove();
+  bool Moving() const { return following_; }  // following the pointer by itself
   // Runs Load if it has not run yet (showing the window does this by itself).
   void EnsureLoaded();
   bool Loaded() const { return loaded_; }
@@ -352,12 +364,13 @@ class Window : public QWidget {
   // Events. Unload is asked when the window closes; setting cancel keeps it open.
   Handler Load;
   std::function<void(int& cancel)> Unload;
+  Handler Activate, Deactivate;  // the window became the active window / stopped being it
   KeyHandler KeyDown, KeyUp;
   PressHandler KeyPress;
   MouseHandler MouseDown, MouseMove, MouseUp;
 
  protected:
-  // Key preview: each control hands its keys to PreviewKey* first, so the filter passes all on.
+  // Key preview: each control hands its keys to PreviewKey* first. The filter serves BeginMove.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent*) override;
   void closeEvent(QCloseEvent* e) override;
@@ -367,7 +380,10 @@ class Window : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void changeEvent(QEvent* e) override;
  private:
+  bool following_ = false;  // BeginMove without the window system: the window follows the pointer
+  QPoint grabOffset_;       // pointer minus the window's top-left while following
   // Twips as last set, kept while the window's pixel place still matches them.
   struct TwipsMemo { int twips = 0; int pixels = 0; bool set = false; };
   int TwipsOf(const TwipsMemo& memo, int pixels, int factor) const;

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -15,6 +18,16 @@ namespace ui {
 // ---------------------------------------------------------------------------------------------
 // TextBox
 
+namespace {
+
+QString WithLineFeeds(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+  return t;
+}
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent) : Control(parent), edit_(new QLineEdit(this)) {
   back_ = 0x00FFFFFF;
   SetInner(edit_);
@@ -23,11 +36,63 @@ TextBox::TextBox(QWidget* parent) : Control(parent), edit_(new QLineEdit(this)) 
   });
 }
 
-QString TextBox::Text() const { return edit_->text(); }
-void TextBox::SetText(const QString& text) { edit_->setText(text); }
-void TextBox::SetReadOnly(bool on) { edit_->setReadOnly(on); }
-void TextBox::SetBorder(bool on) { edit_->setFrame(on); }
-void TextBox::SetAlignment(Qt::Alignment a) { edit_->setAlignment(a); }
+QString TextBox::Text() const { return area_ ? area_->toPlainText() : edit_->text(); }
+
+void TextBox::SetText(const QString& text) {
+  if (!area_) {
+    edit_->setText(text);
+    return;
+  }
+  const QString lines = WithLineFeeds(text);
+  if (area_->toPlainText() != lines) area_->setPlainText(lines);  // Change only on a change
+}
+
+void TextBox::SetReadOnly(bool on) {
+  readOnly_ = on;
+  edit_->setReadOnly(on);
+  if (area_) area_->setReadOnly(on);
+}
+
+void TextBox::SetBorder(bool on) {
+  border_ = on;
+  edit_->setFrame(on);
+  if (area_) area_->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TextBox::SetAlignment(Qt::Alignment a) {
+  align_ = a;
+  edit_->setAlignment(a);
+  if (!area_) return;
+  QTextOption option = area_->document()->defaultTextOption();
+  option.setAlignment(a & Qt::AlignHorizontal_Mask);
+  area_->document()->setDefaultTextOption(option);
+}
+
+// The one-line editor stays as the single-line look; the multi-line one takes its place.
+void TextBox::SetMultiLine(bool on) {
+  if (on == (area_ != nullptr)) return;
+  const QString text = Text();
+  if (on) {
+    area_ = new QPlainTextEdit(this);
+    area_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setPlainText(WithLineFeeds(text));
+    connect(area_, &QPlainTextEdit::textChanged, this, [this] {
+      if (Change) Change();
+    });
+    edit_->hide();
+    SetInner(area_);
+  } else {
+    SetInner(edit_);
+    area_->deleteLater();
+    area_ = nullptr;
+    const QSignalBlocker block(edit_);
+    edit_->setText(text);
+  }
+  SetReadOnly(readOnly_);
+  SetBorder(border_);
+  SetAlignment(align_);
+}
 
 // ---------------------------------------------------------------------------------------------
 // CheckBox

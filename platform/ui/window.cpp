@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/colors.h"
 #include "platform/ui/controls.h"
@@ -31,7 +32,10 @@ Window::Window(Scale scale, QWidget* parent) : QWidget(parent, Qt::Window), scal
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-Window::~Window() { SetBusyCursor(false); }
+Window::~Window() {
+  SetBusyCursor(false);
+  if (following_) qApp->removeEventFilter(this);
+}
 
 QString Window::Caption() const { return windowTitle(); }
 void Window::SetCaption(const QString& text) { setWindowTitle(text); }
@@ -135,6 +139,26 @@ void Window::SetBusyCursor(bool busy) {
 
 void Window::Minimize() { showMinimized(); }
 
+void Window::BeginMove() {
+  if (following_) return;
+  QWindow* handle = windowHandle();
+  if (handle && handle->startSystemMove()) return;
+  following_ = true;
+  grabOffset_ = QCursor::pos() - frameGeometry().topLeft();
+  qApp->installEventFilter(this);
+}
+
+void Window::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      if (Activate) Activate();
+    } else if (Deactivate) {
+      Deactivate();
+    }
+  }
+  QWidget::changeEvent(e);
+}
+
 void Window::EnsureLoaded() {
   if (loaded_) return;
   loaded_ = true;
@@ -159,7 +183,22 @@ bool Window::PreviewKeyPress(int& ascii) {
   return ascii == 0;
 }
 
-bool Window::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
+// While following the pointer (BeginMove), every pointer move moves the window and the release
+// of the left button ends it; the controls see neither, as under the system's own move.
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+  if (!following_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseMove) {
+    move(QCursor::pos() - grabOffset_);
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    following_ = false;
+    qApp->removeEventFilter(this);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void Window::paintEvent(QPaintEvent*) {
   QPainter p(this);

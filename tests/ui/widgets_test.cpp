@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,6 +28,32 @@ TEST(TextBox, ChangeRunsWhenTheTextChanges) {
   ui_test::SendKey(box.findChild<QLineEdit*>(), QEvent::KeyPress, Qt::Key_5, "5");
   EXPECT_EQ(box.Text(), "10005");
   EXPECT_EQ(changes, 2);
+}
+
+TEST(TextBox, MultiLineKeepsLinesAndChangeRules) {
+  ui::Window window(ui::Scale::Twips);
+  ui::TextBox box(&window);
+  box.Move(0, 0, 3000, 1500);
+  box.SetText("kept");
+  box.SetReadOnly(true);
+  int changes = 0;
+  box.Change = [&changes] { ++changes; };
+  box.SetMultiLine(true);
+  EXPECT_TRUE(box.MultiLine());
+  EXPECT_EQ(box.Text(), "kept");
+  auto* area = box.findChild<QPlainTextEdit*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->isReadOnly());
+  EXPECT_EQ(area->geometry(), QRect(0, 0, box.width(), box.height()));
+  box.SetText("一行目\r\n二行目");
+  box.SetText("一行目\n二行目");  // the same text
+  EXPECT_EQ(box.Text(), "一行目\n二行目");
+  EXPECT_EQ(area->document()->blockCount(), 2);
+  EXPECT_EQ(changes, 1);
+  box.SetMultiLine(false);
+  EXPECT_FALSE(box.MultiLine());
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(box.findChild<QLineEdit*>()->isVisibleTo(&box));
 }
 
 TEST(TextBox, OwnCursorImageReplacesTheIBeam) {

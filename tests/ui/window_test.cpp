@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
+#include <QWindow>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -256,6 +258,45 @@ TEST(WindowLook, BackColourAndBackgroundPicture) {
   const QImage shot = window.grab().toImage();
   EXPECT_EQ(shot.pixel(5, 5) | 0xFF000000u, qRgb(138, 140, 140));
   EXPECT_EQ(shot.pixel(20, 20) | 0xFF000000u, qRgb(0xE0, 0xE0, 0xE0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowEvents, ActivationRunsActivateAndDeactivate) {
+  ui::Window first(ui::Scale::Pixels), second(ui::Scale::Pixels);
+  Log log;
+  first.Activate = [&log] { log.push_back("activate"); };
+  first.Deactivate = [&log] { log.push_back("deactivate"); };
+  first.show();
+  first.activateWindow();
+  if (!QTest::qWaitForWindowActive(&first)) GTEST_SKIP() << "the platform activates no windows";
+  second.show();
+  second.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+  EXPECT_EQ(log, (Log{"activate", "deactivate"}));
+}
+
+// Without a system move the window follows the pointer until the left button is let go.
+TEST(WindowMove, FollowsThePointerUntilTheRelease) {
+  ui::Window window(ui::Scale::Pixels);
+  window.SetBorderless(true);
+  window.setGeometry(100, 100, 50, 40);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  if (window.windowHandle()->startSystemMove()) GTEST_SKIP() << "the window system moves windows itself";
+  QCursor::setPos(110, 105);
+  window.BeginMove();
+  ASSERT_TRUE(window.Moving());
+  QCursor::setPos(150, 125);
+  ui_test::SendMouse(&window, QEvent::MouseMove, {0, 0});
+  EXPECT_EQ(window.pos(), QPoint(140, 120));
+  ui_test::SendMouse(&window, QEvent::MouseButtonRelease, {0, 0});
+  EXPECT_FALSE(window.Moving());
+  QCursor::setPos(10, 10);
+  ui_test::SendMouse(&window, QEvent::MouseMove, {0, 0});
+  EXPECT_EQ(window.pos(), QPoint(140, 120));
 }
 
 }  // namespace
