@@ -17,10 +17,18 @@ CacheWorker::~CacheWorker() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool CacheWorker::Start(QString& error) {
+bool CacheWorker::OpenFirst(QString& error) {
   if (!decoder_.Open(error)) return false;
-  thread_ = std::thread([this] { Run(); });
+  DecodedFrame first;
+  if (!decoder_.FirstFrame(first)) return error = "The movie's first picture cannot be decoded.", false;
+  frameBytes_ = first.picture->Bytes();
+  std::lock_guard lock(store_.mutex);
+  store_.cache.Insert(0, first.picture, frameBytes_);
   return true;
+}
+
+void CacheWorker::Start() {
+  thread_ = std::thread([this] { Run(); });
 }
 
 void CacheWorker::Run() {

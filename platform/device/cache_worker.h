@@ -21,7 +21,10 @@ class CacheWorker {
   // `onFocusFrame` runs on the worker thread when the focus frame arrives (it must only post).
   CacheWorker(const MediaInfo& info, FrameStore& store, std::function<void()> onFocusFrame);
   ~CacheWorker();  // stops and joins the thread
-  bool Start(QString& error);
+  // Opens the decoder and decodes the first picture into the store (the index may still be in
+  // the making); then Start runs the thread.
+  bool OpenFirst(QString& error);
+  void Start();
 
  private:
   void Run();

@@ -128,7 +128,8 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, QString& reason) {
   AVPacket* pkt = av_packet_alloc();
   int rc = 0;
   while ((rc = av_read_frame(fmt, pkt)) >= 0) {
-    if (pkt->stream_index == info.videoStream && pkt->size > 0) {
+    // Packets flagged for discarding (before an edit list's start) give no picture.
+    if (pkt->stream_index == info.videoStream && pkt->size > 0 && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
       packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0,
                          PictureType(typedCodec, pkt->data, pkt->size)});
       allPts = allPts && pkt->pts != AV_NOPTS_VALUE;
@@ -172,18 +173,16 @@ bool FindStreams(AVFormatContext* fmt, const MediaInfo& info, int stream) {
 
 QString MediaInfo::FileName() const { return QFileInfo(path).fileName(); }
 
-uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason) {
+uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaReader& reader) {
   info = MediaInfo{};
   info.path = path;
   if (const uint32_t rc = CheckFile(path, reason)) return rc;
-  Deadline deadline(kOpenTimeLimitMs);
-  InputFile input;
-  int rc = input.Open(path, &deadline);
+  int rc = reader.input.Open(path, &reader.deadline);
   if (rc < 0) {
     reason = "The file is not a movie or sound that can be played: " + AvErrorText(rc);
     return rc == AVERROR(EACCES) ? mci::kCannotReadFile : mci::kUnsupportedFormat;
   }
-  AVFormatContext* fmt = input.get();
+  AVFormatContext* fmt = reader.input.get();
   info.needsStreamInfo = NeedsStreamInfo(fmt);
   if (info.needsStreamInfo && avformat_find_stream_info(fmt, nullptr) < 0 && fmt->nb_streams == 0)
     return reason = "The file holds no streams that can be played.", mci::kUnsupportedFormat;
@@ -207,10 +206,21 @@ uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason) {
   ReadVideoInfo(fmt, info);
   if (info.width <= 0 || info.height <= 0)
     return reason = "The movie's picture size is unknown.", mci::kUnsupportedFormat;
-  if (!ScanVideo(fmt, info, reason))
-    return deadline.Passed() ? mci::kTimedOut : mci::kUnsupportedFormat;
-  if (deadline.Passed()) return reason = "Opening the movie took too long.", mci::kTimedOut;
   return mci::kOk;
+}
+
+uint32_t ScanMedia(MediaReader& reader, MediaInfo& info, QString& reason) {
+  if (!info.HasVideo()) return mci::kOk;
+  if (!ScanVideo(reader.input.get(), info, reason))
+    return reader.deadline.Passed() ? mci::kTimedOut : mci::kUnsupportedFormat;
+  if (reader.deadline.Passed()) return reason = "Opening the movie took too long.", mci::kTimedOut;
+  return mci::kOk;
+}
+
+uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason) {
+  MediaReader reader;
+  if (const uint32_t rc = OpenMedia(path, info, reason, reader)) return rc;
+  return ScanMedia(reader, info, reason);
 }
 
 }  // namespace dev

@@ -6,6 +6,7 @@
 #include <memory>
 #include <QString>
 
+#include "platform/device/ff_util.h"
 #include "platform/device/frame_index.h"
 
 struct AVCodecParameters;
@@ -47,5 +48,15 @@ bool FindStreams(AVFormatContext* fmt, const MediaInfo& info, int stream);
 
 // Opens and scans `path`. Returns 0 or an error code of mci/errors.h, with the reason in `reason`.
 uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason);
+
+// The same in two steps, so that the first picture can be decoded while the frames are counted:
+// OpenMedia reads the header (everything but the frame index), ScanMedia then builds the index,
+// writing only `index`, `frameCount` and `seconds`.
+struct MediaReader {
+  Deadline deadline{kOpenTimeLimitMs};
+  InputFile input;  // after the deadline: closed before it
+};
+uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaReader& reader);
+uint32_t ScanMedia(MediaReader& reader, MediaInfo& info, QString& reason);
 
 }  // namespace dev

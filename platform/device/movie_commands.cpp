@@ -65,6 +65,7 @@ uint32_t MovieSession::Fail(uint32_t code, const QString& detail) {
 uint32_t MovieSession::Execute(const mci::Command& command, QString& answer) {
   detail_.clear();
   answer.clear();
+  SettlePlay();
   for (const VerbEntry& e : kVerbs)
     if (command.verb == QLatin1String(e.verb)) return (this->*e.handler)(command, answer);
   return Fail(mci::kUnsupportedFunction, "The movie device has no \"" + command.verb + "\" command.");

@@ -61,13 +61,16 @@ bool MovieSession::ShowNearest(int frame) {
   return false;
 }
 
+void MovieSession::SettlePlay() {
+  if (mode_ != PlayMode::kPlaying || !clock_.Ended(NowMs())) return;
+  position_ = clock_.End();
+  StopPlay(PlayMode::kStopped);
+}
+
 void MovieSession::Tick() {
+  SettlePlay();
   if (mode_ != PlayMode::kPlaying) return presenter_.Stop();
   const double now = NowMs();
-  if (clock_.Ended(now)) {
-    position_ = clock_.End();
-    return StopPlay(PlayMode::kStopped);
-  }
   if (!info_.HasVideo()) return;
   const int picture = PictureFrame(clock_.Frame(now));
   store_.Advance(picture);

@@ -2,6 +2,7 @@
 #include "platform/device/movie_session.h"
 
 #include <QDialog>
+#include <thread>
 #include <malloc.h>
 
 #include "platform/mci/errors.h"
@@ -34,18 +35,23 @@ MovieSession::~MovieSession() {
 }
 
 uint32_t MovieSession::Open(const QString& path, QString& reason) {
-  if (const uint32_t rc = ProbeMedia(path, info_, reason)) return rc;
+  MediaReader reader;
+  if (const uint32_t rc = OpenMedia(path, info_, reason, reader)) return rc;
   if (info_.HasVideo()) {
+    // The frames are counted while the first picture is decoded.
+    uint32_t scanned = mci::kOk;
+    QString scanReason;
+    std::thread scan([&] { scanned = ScanMedia(reader, info_, scanReason); });
     worker_ = std::make_unique<CacheWorker>(
         info_, store_, [this] { presenter_.Post([this] { OnFocusFrame(); }); });
-    if (!worker_->Start(reason)) return mci::kUnsupportedFormat;
+    QString firstReason;
+    const bool first = worker_->OpenFirst(firstReason);
+    scan.join();
+    if (scanned != mci::kOk) return reason = scanReason, scanned;
+    if (!first) return reason = firstReason + " " + path, mci::kUnsupportedFormat;
+    worker_->Start();
     store_.Seek(0, 1);
-    bool failed = false;
-    shown_ = store_.WaitFor(0, kWaitLimitMs, &failed);
-    if (!shown_) {
-      reason = "The movie's first picture cannot be decoded: " + path;
-      return failed ? mci::kUnsupportedFormat : mci::kTimedOut;
-    }
+    shown_ = store_.Find(0);
     shownFrame_ = 0;
     window_ = std::make_unique<VideoView>(false);
     window_->setWindowTitle(info_.FileName());

@@ -74,6 +74,7 @@ class MovieSession : public mci::Device {
   void StopPlay(PlayMode mode);
   uint32_t SeekTo(int frame, bool wait);
   void Tick();
+  void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
   void OnFocusFrame();
   bool ShowFrame(int frame);
   bool ShowNearest(int frame);

@@ -103,7 +103,19 @@ bool VideoDecoder::StartGroup(int group) {
   return found;
 }
 
+bool VideoDecoder::FirstFrame(DecodedFrame& out) {
+  group_ = 0;
+  first_ = given_ = 0;
+  last_ = -1;
+  packetPending_ = flushed_ = ended_ = false;
+  unindexed_ = true;
+  const bool got = Next(out);
+  unindexed_ = false;
+  return got;
+}
+
 int VideoDecoder::FrameNumberOf(const AVFrame* frame) const {
+  if (unindexed_) return 0;
   if (info_.index.NumbersByPts()) {
     const int64_t pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
     if (pts != AV_NOPTS_VALUE) return info_.index.FrameOfPts(pts);
@@ -119,7 +131,7 @@ bool VideoDecoder::Next(DecodedFrame& out) {
     const int rc = avcodec_receive_frame(codec_, frame);
     if (rc == 0) {
       // Counted frames start at the keyframe's own picture.
-      if (!info_.index.NumbersByPts() && given_ == 0 && !frame->key_frame &&
+      if (!unindexed_ && !info_.index.NumbersByPts() && given_ == 0 && !frame->key_frame &&
           frame->pict_type != AV_PICTURE_TYPE_I) {
         av_frame_unref(frame);
         continue;

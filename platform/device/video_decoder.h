@@ -30,6 +30,9 @@ class VideoDecoder {
   bool Open(QString& error);
   // Positions the reader at a group's keyframe; the next frames come from there.
   bool StartGroup(int group);
+  // The file's first picture (frame 0), read from the start without the frame index, which may
+  // still be in the making. Decoding goes on from there in group 0.
+  bool FirstFrame(DecodedFrame& out);
   // The next picture in presentation order. False at the end of the stream or on a failure.
   bool Next(DecodedFrame& out);
 
@@ -55,6 +58,7 @@ class VideoDecoder {
   int first_ = 0;               // that group's first frame number
   int given_ = 0;               // pictures given since the group's start
   int last_ = -1;
+  bool unindexed_ = false;  // decoding the first picture: the index is not to be read
 };
 
 }  // namespace dev
