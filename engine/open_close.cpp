@@ -95,7 +95,9 @@ void SetBusy(Player& p, bool busy) {
 }
 
 // The open failed and the device's box has been shown: the real reason, then the player's own.
+// Every caller then ends the program, which so ends with status 1.
 int16_t ReportOpenFailure(Player& p) {
+  p.run.ExitStatus = 1;
   const QString reason = mci::mciGetErrorStringA(0);
   SetBusy(p, false);
   ui::CurrentDialogs().Message(reason, ui::Icon::Exclamation, kMessageTitle);

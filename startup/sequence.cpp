@@ -32,7 +32,6 @@ void OpenAndStart(Player& p, ParseGroup& scratch) {
   SetBusy(p, true);
   scratch.OpenResult = OpenMovie(p, p.st.MovieFileName);
   if (scratch.OpenResult == 0) {
-    p.run.ExitStatus = 1;
     QuitAll(p);
     return;
   }

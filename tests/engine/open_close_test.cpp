@@ -297,6 +297,7 @@ TEST(OpenFromDialogFailure, ShowsTheBoxesThenQuits) {
   EXPECT_EQ(dialogs.DeviceErrors().size(), 1u);
   EXPECT_EQ(p.st.FileOpen, 0);
   EXPECT_TRUE(p.run.Ended);
+  EXPECT_EQ(p.run.ExitStatus, 1);
   EXPECT_EQ(p.win.form1, nullptr);
   EXPECT_EQ(rec.Count(QStringLiteral("status MovieFile length")), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
