@@ -17,6 +17,7 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -90,6 +91,7 @@ struct AudioOutput::Impl {
 
   const MediaInfo& info;
   SDL_AudioDeviceID device = 0;
+  bool sdlStarted = false;  // this output started SDL's sound part (and stops it)
   int rate = 44100;  // the device's sample rate
 
   // Shared with the callback (ringMutex).
@@ -104,6 +106,12 @@ struct AudioOutput::Impl {
   double startSeconds = 0;
   int speed = 1000;
   bool quit = false;
+
+  // Without a sound device: a thread that takes the sound at the device's pace, so that the
+  // sound goes on (and the tap sees it) as if there were one.
+  std::thread nullDevice;
+  std::atomic<bool> nullRunning{false};
+  void RunNullDevice();
 
   // The feeder's own (its thread only).
   std::thread feeder;
@@ -126,8 +134,9 @@ AudioOutput::Impl::~Impl() {
   }
   ringRoom.notify_all();
   if (feeder.joinable()) feeder.join();
+  if (nullDevice.joinable()) nullDevice.join();
   if (device) SDL_CloseAudioDevice(device);
-  if (device || SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   avfilter_graph_free(&graph);
   swr_free(&swr);
   avcodec_free_context(&codec);
@@ -135,6 +144,7 @@ AudioOutput::Impl::~Impl() {
 
 bool AudioOutput::Impl::OpenDevice(QString& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return error = SDL_GetError(), false;
+  sdlStarted = true;
   SDL_AudioSpec want{}, have{};
   want.freq = info.sampleRate > 0 ? info.sampleRate : 44100;
   want.format = AUDIO_F32SYS;
@@ -163,6 +173,21 @@ bool AudioOutput::Impl::OpenDecoder(QString& error) {
   codec->pkt_timebase = fmt->streams[info.audioStream]->time_base;
   if (const int rc = avcodec_open2(codec, decoder, nullptr); rc < 0) return error = AvErrorText(rc), false;
   return true;
+}
+
+void AudioOutput::Impl::RunNullDevice() {
+  std::vector<float> block(size_t(kDeviceSamples) * kChannels);
+  const auto period = std::chrono::microseconds(int64_t(kDeviceSamples) * 1000000 / rate);
+  auto next = std::chrono::steady_clock::now();
+  for (;;) {
+    {
+      std::lock_guard lock(ringMutex);
+      if (quit) return;
+    }
+    if (nullRunning) Fill(block.data(), kDeviceSamples);
+    next += period;
+    std::this_thread::sleep_until(next);
+  }
 }
 
 void AudioOutput::Impl::Callback(void* self, Uint8* stream, int len) {
@@ -328,7 +353,11 @@ AudioOutput::AudioOutput(const MediaInfo& info) : impl_(std::make_unique<Impl>(i
 AudioOutput::~AudioOutput() = default;
 
 bool AudioOutput::Open(QString& error) {
-  if (!impl_->OpenDevice(error)) return false;
+  if (!impl_->OpenDevice(error)) {
+    impl_->rate = impl_->info.sampleRate > 0 ? impl_->info.sampleRate : 44100;
+    impl_->ring = SampleRing(int(impl_->rate * kRingSeconds));
+    impl_->nullDevice = std::thread([impl = impl_.get()] { impl->RunNullDevice(); });
+  }
   // The decoder opens on the feeder's own thread, while the movie's first picture is shown; a
   // sound that cannot be decoded stays silent.
   impl_->feeder = std::thread([impl = impl_.get()] {
@@ -353,7 +382,8 @@ void AudioOutput::Play(double seconds, int speed) {
     impl_->ring.Clear();
   }
   impl_->ringRoom.notify_all();
-  SDL_PauseAudioDevice(impl_->device, 0);
+  impl_->nullRunning = true;
+  if (impl_->device) SDL_PauseAudioDevice(impl_->device, 0);
 }
 
 void AudioOutput::Stop() {
@@ -364,7 +394,8 @@ void AudioOutput::Stop() {
     impl_->ring.Clear();
   }
   impl_->ringRoom.notify_all();
-  SDL_PauseAudioDevice(impl_->device, 1);
+  impl_->nullRunning = false;
+  if (impl_->device) SDL_PauseAudioDevice(impl_->device, 1);
 }
 
 }  // namespace dev

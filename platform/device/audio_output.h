@@ -26,7 +26,9 @@ class AudioOutput {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
-  // Opens the sound device; false when there is none (play then runs on the system clock).
+  // Opens the sound device. Without one the sound is taken at the device's pace and dropped
+  // (play always runs on the system clock); `error` then says why. False only when it cannot
+  // run at all.
   bool Open(QString& error);
   void SetVolumes(int left, int right);  // 0..1000 each
   // Plays from `seconds` into the movie at `speed` thousandths (silent outside the tempo range).

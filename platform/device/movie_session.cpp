@@ -62,7 +62,7 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     audio_ = std::make_unique<AudioOutput>(info_);
     QString why;
     if (audio_->Open(why)) audio_->SetVolumes(leftVolume_, rightVolume_);
-    else audio_.reset();  // no sound device: play runs on the system clock
+    else audio_.reset();
   }
   return mci::kOk;
 }

@@ -56,6 +56,8 @@ const Movies& TestMovies() {
 }
 
 void DeviceTest::SetUp() {
+  // Tests never use the machine's own sound device.
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
   dev::RegisterMovieDevice(interpreter_);
   previous_ = mci::SetBackend(&interpreter_);
   hdc_ = ui::RegisterSurface(&surface_);
