@@ -352,6 +352,11 @@ class Window : public QWidget {
   // bar does (the window system's move where it offers one; else the window follows the pointer).
   void BeginMove();
   bool Moving() const { return following_; }  // following the pointer by itself
+  // The keyboard focus to this window (raised and made the active window).
+  void TakeFocus();
+  // Shows the window modal and returns once it is closed or hidden; no other window takes
+  // input meanwhile.
+  void ShowModal();
   // Runs Load if it has not run yet (showing the window does this by itself).
   void EnsureLoaded();
   bool Loaded() const { return loaded_; }
@@ -381,7 +386,9 @@ class Window : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
  private:
+  class QEventLoop* modalLoop_ = nullptr;  // ShowModal's loop while it runs
   bool following_ = false;  // BeginMove without the window system: the window follows the pointer
   QPoint grabOffset_;       // pointer minus the window's top-left while following
   // Twips as last set, kept while the window's pixel place still matches them.

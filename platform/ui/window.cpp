@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QEventLoop>
+#include <QHideEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -146,6 +149,31 @@ void Window::BeginMove() {
   following_ = true;
   grabOffset_ = QCursor::pos() - frameGeometry().topLeft();
   qApp->installEventFilter(this);
+}
+
+void Window::TakeFocus() {
+  raise();
+  activateWindow();
+}
+
+// The window's hide (its close) or its end ends the local event loop.
+void Window::ShowModal() {
+  QEventLoop loop;
+  QPointer<Window> self(this);
+  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+  setWindowModality(Qt::ApplicationModal);
+  modalLoop_ = &loop;
+  show();
+  TakeFocus();
+  if (isVisible()) loop.exec();
+  if (!self) return;
+  modalLoop_ = nullptr;
+  setWindowModality(Qt::NonModal);
+}
+
+void Window::hideEvent(QHideEvent* e) {
+  if (modalLoop_) modalLoop_->quit();
+  QWidget::hideEvent(e);
 }
 
 void Window::changeEvent(QEvent* e) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QCursor>
 #include <QGuiApplication>
@@ -297,6 +299,35 @@ TEST(WindowMove, FollowsThePointerUntilTheRelease) {
   QCursor::setPos(10, 10);
   ui_test::SendMouse(&window, QEvent::MouseMove, {0, 0});
   EXPECT_EQ(window.pos(), QPoint(140, 120));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowModal, ShowModalReturnsWhenTheWindowCloses) {
+  ui::Window main(ui::Scale::Pixels);
+  ui::Window dialog(ui::Scale::Twips);
+  int loads = 0;
+  dialog.Load = [&loads] { ++loads; };
+  bool modalWhileShown = false;
+  QTimer::singleShot(0, [&] {
+    modalWhileShown = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+    dialog.close();
+  });
+  dialog.ShowModal();
+  EXPECT_TRUE(modalWhileShown);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(dialog.windowModality(), Qt::NonModal);
+}
+
+TEST(WindowModal, ShowModalReturnsWhenTheWindowIsDestroyed) {
+  auto* dialog = new ui::Window(ui::Scale::Twips);
+  QPointer<ui::Window> watch(dialog);
+  QTimer::singleShot(0, [dialog] { delete dialog; });
+  dialog->ShowModal();
+  EXPECT_TRUE(watch.isNull());
 }
 
 }  // namespace
