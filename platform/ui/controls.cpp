@@ -142,6 +142,8 @@ void Control::SetCursorImage(const QImage& image, int hotX, int hotY) {
   if (inner_) inner_->setCursor(cursor);
 }
 
+bool Control::HasFocus() const { return hasFocus() || (inner_ && inner_->hasFocus()); }
+
 void Control::SetStandardCursor(Qt::CursorShape shape) {
   setCursor(shape);
   if (inner_) inner_->setCursor(shape);

@@ -71,6 +71,7 @@ class Control : public QWidget {
   bool FontBold() const { return fontBold_; }
   void SetFontSize(float points);
   void SetCursorImage(const QImage& image, int hotX, int hotY);
+  bool HasFocus() const;  // the control (or its inner widget) has the keyboard focus
   void SetStandardCursor(Qt::CursorShape shape);  // one of the system's pointers (the move cross)
 
   MouseHandler MouseDown, MouseMove, MouseUp;
@@ -170,7 +171,9 @@ class PictureBox : public Control {
   void DrawLine(float x1, float y1, float x2, float y2, uint32_t colorref);
   void FillCircle(float x, float y, float radius, uint32_t colorref);  // radius in x units
   void Cls();  // clears the drawing to the back colour (the picture stays)
-  QImage Snapshot() const;  // what the box shows now, at its pixel size
+  // What the box shows now, at its pixel size: back colour, picture and drawing. This is the
+  // persistent image to copy or save.
+  QImage Snapshot() const;
   QImage& Surface() { PrepareSurface(); return surface_; }  // the persistent drawing, at the box's pixel size
   int Hdc() const { return hdc_; }
   bool AutoRedraw() const { return autoRedraw_; }

@@ -42,6 +42,8 @@ TEST_F(EventPathTest, FocusedTextBoxKeysPassThroughThePreview) {
   window_.activateWindow();
   box_.setFocus();
   if (!QTest::qWaitForWindowActive(&window_)) GTEST_SKIP() << "the platform gives no focus";
+  EXPECT_TRUE(box_.HasFocus());
+  EXPECT_FALSE(image_.HasFocus());
   Log log;
   window_.SetKeyPreview(true);
   window_.KeyDown = [&log](int& code, int) { log.push_back("form down " + std::to_string(code)); };
