@@ -256,6 +256,22 @@ class ComboBox : public Control {
   class QComboBox* combo_;
 };
 
+// A list of entries shown open, one of which can be chosen.
+class ListBox : public Control {
+  Q_OBJECT
+ public:
+  explicit ListBox(QWidget* parent);
+  void AddItem(const QString& text);
+  void Clear();
+  int ListCount() const;
+  int ListIndex() const;        // -1 when nothing is chosen
+  void SetListIndex(int index); // runs Click when it changes
+  QString Text() const;         // the chosen entry, empty when none
+  QString List(int index) const;
+ private:
+  class QListWidget* list_;
+};
+
 // A horizontal scroll bar.
 class HScrollBar : public Control {
   Q_OBJECT

@@ -94,7 +94,7 @@ void Frame::paintEvent(QPaintEvent*) {
   const int textW = fm.horizontalAdvance(caption_);
   const QRect textRect(8, 0, textW + 4, fm.height());
   p.fillRect(textRect, base);
-  p.setPen(ColorFromRef(fore_));
+  p.setPen(isEnabled() ? ColorFromRef(fore_) : QColor(128, 128, 128));
   p.drawText(textRect, Qt::AlignCenter, caption_);
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -167,6 +168,39 @@ void ComboBox::SetListIndex(int index) {
   combo_->setCurrentIndex(index >= 0 && index < combo_->count() ? index : -1);
 }
 QString ComboBox::Text() const { return combo_->currentIndex() < 0 ? QString() : combo_->currentText(); }
+
+// ---------------------------------------------------------------------------------------------
+// ListBox
+
+ListBox::ListBox(QWidget* parent) : Control(parent), list_(new QListWidget(this)) {
+  clickOnRelease_ = false;
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  SetInner(list_);
+  connect(list_, &QListWidget::currentRowChanged, this, [this] {
+    if (Click) Click();
+  });
+}
+
+void ListBox::AddItem(const QString& text) {
+  const QSignalBlocker block(list_);
+  list_->addItem(text);
+}
+
+void ListBox::Clear() {
+  const QSignalBlocker block(list_);
+  list_->clear();
+}
+
+int ListBox::ListCount() const { return list_->count(); }
+int ListBox::ListIndex() const { return list_->currentRow(); }
+void ListBox::SetListIndex(int index) {
+  list_->setCurrentRow(index >= 0 && index < list_->count() ? index : -1);
+}
+QString ListBox::Text() const { return List(ListIndex()); }
+QString ListBox::List(int index) const {
+  const QListWidgetItem* item = list_->item(index);
+  return item ? item->text() : QString();
+}
 
 // ---------------------------------------------------------------------------------------------
 // HScrollBar: Scroll while the thumb is dragged, Change once the value is set.

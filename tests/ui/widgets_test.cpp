@@ -120,6 +120,35 @@ TEST(ComboBox, ListIndexStartsUnchosenAndClickFollowsIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(ListBox, ListIndexStartsUnchosenAndClickFollowsIt) {
+  ui::Window window(ui::Scale::Twips);
+  ui::ListBox list(&window);
+  int clicks = 0;
+  list.Click = [&clicks] { ++clicks; };
+  list.AddItem("F1");
+  list.AddItem("F2");
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(list.Text(), "");
+  list.SetListIndex(1);
+  list.SetListIndex(1);
+  EXPECT_EQ(list.Text(), "F2");
+  EXPECT_EQ(list.List(0), "F1");
+  EXPECT_EQ(clicks, 1);
+  list.Clear();
+  EXPECT_EQ(list.ListCount(), 0);
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(Frame, ADisabledFrameDisablesWhatItHolds) {
+  ui::Window window(ui::Scale::Twips);
+  ui::Frame frame(&window);
+  ui::TextBox inside(&frame);
+  frame.SetEnabled(false);
+  EXPECT_FALSE(inside.isEnabled());
+  EXPECT_TRUE(inside.Enabled());  // its own setting stays
+}
+
 TEST(HScrollBar, ChangeRunsWhenTheValueChanges) {
   ui::Window window(ui::Scale::Twips);
   ui::HScrollBar bar(&window);
