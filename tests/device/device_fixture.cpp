@@ -39,6 +39,9 @@ Movies MakeAll() {
   s.container = "mp4", s.codec = "h264", s.frames = 120, s.gop = 50, s.bframes = 2;
   m.mp4 = Make(dir, "h264.mp4", s);
   s = {};
+  s.container = "mkv", s.codec = "mpeg4", s.frames = 100, s.gop = 40, s.bframes = 2;
+  m.mkv = Make(dir, "mpeg4.mkv", s);
+  s = {};
   s.fpsNum = 250, s.frames = 1000, s.width = 64, s.height = 48;
   m.fast = Make(dir, "fast.avi", s);
   s = {};

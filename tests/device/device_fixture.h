@@ -19,6 +19,7 @@ struct Movies {
   QString mpeg4;      // MPEG-4 Part 2 AVI, B-frames, GOP 100, 250 frames
   QString mpeg2;      // MPEG-2 program stream, GOP 15, B-frames, 90 frames, sound
   QString mp4;        // H.264 MP4, B-frames, GOP 50, 120 frames
+  QString mkv;        // MPEG-4 Part 2 Matroska, B-frames, GOP 40, 100 frames
   QString fast;       // 250 fps MJPEG AVI, 1000 frames (fine-grained positions for speed checks)
   QString sound;      // sound only (WAV), 2 s, channels differ
   QString folder;

@@ -22,6 +22,7 @@ const MovieCase kVideoMovies[] = {
     {"MPEG-4 AVI, B-frames, GOP 100", &Movies::mpeg4, 250},
     {"MPEG-2 program stream, GOP 15", &Movies::mpeg2, 90},
     {"H.264 MP4, B-frames", &Movies::mp4, 120},
+    {"MPEG-4 Matroska, B-frames", &Movies::mkv, 100},
 };
 
 TEST_F(DeviceTest, OpensEveryKindWithItsExactLengthAndFirstPicture) {

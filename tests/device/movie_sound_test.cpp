@@ -108,6 +108,16 @@ TEST_F(SoundTest, OtherSpeedsKeepThePitch) {
   }
 }
 
+TEST_F(SoundTest, MoviesPlayTheirSoundTrack) {
+  for (QString Movies::*movie : {&Movies::mjpeg, &Movies::mpeg2}) {
+    Open(TestMovies().*movie);
+    const Channels heard = PlayAndListen("play MovieFile from 10", 300);
+    EXPECT_GT(heard.leftPeak, 0.3) << (TestMovies().*movie).toStdString();
+    EXPECT_GT(heard.rightPeak, 0.3);
+    Send("close MovieFile");
+  }
+}
+
 TEST_F(SoundTest, TheVolumeBelongsToTheDeviceNotToOneMovie) {
   Open(TestMovies().sound);
   EXPECT_EQ(Number("left volume"), 1000);
