@@ -81,6 +81,15 @@ void CacheWorker::MarkFailed(int frame) {
   store_.arrived.notify_all();
 }
 
+void CacheWorker::MarkSkipped(int from, int to) {
+  {
+    std::lock_guard lock(store_.mutex);
+    for (int n = from; n < to; ++n)
+      if (!store_.cache.Contains(n)) store_.failed.insert(n);
+  }
+  store_.arrived.notify_all();
+}
+
 // Decodes towards `want` (and on, forward, while the next frames are wanted).
 void CacheWorker::Fill(int want, Focus focus) {
   int group = info_.index.GroupOf(want);
@@ -98,6 +107,8 @@ void CacheWorker::Fill(int want, Focus focus) {
     frameBytes_ = d.picture->Bytes();
     bool stop = false;
     Keep(d, focus, want, &stop);
+    // Frames the decoder gave no picture for (damaged) cannot come: say so instead of retrying.
+    if (d.number > want) MarkSkipped(want, d.number);
     if (stop) return;
     if (d.number >= want) want = d.number + 1;
   }

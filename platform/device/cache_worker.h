@@ -34,6 +34,7 @@ class CacheWorker {
   void Fill(int want, Focus focus);
   bool Keep(const DecodedFrame& d, const Focus& focus, int want, bool* stop);
   void MarkFailed(int frame);
+  void MarkSkipped(int from, int to);  // frames in [from, to) not given by the decoder
 
   const MediaInfo& info_;
   FrameStore& store_;
