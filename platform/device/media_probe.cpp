@@ -19,6 +19,8 @@ constexpr const char* kByteSeekFormats[] = {"mpeg", "mpegts", "mpegvideo", "h264
                                             "vc1", "cavsvideo"};
 // Containers whose packets carry decoding order only; their frames are counted from keyframes.
 constexpr const char* kDecodeOrderFormats[] = {"avi"};
+// Containers whose index lists every sample with its decoding timestamp.
+constexpr const char* kSampleIndexFormats[] = {"mov,mp4,m4a,3gp,3g2,mj2"};
 
 // Whether the header left out something the device needs, so that the first packets must be read
 // (and decoded) to learn it.
@@ -54,6 +56,42 @@ bool PacketsFromIndex(AVStream* st, std::vector<PacketInfo>& packets) {
     // found again by their decoding timestamps.
     if (e->size > 0)
       packets.push_back({kNoTimestamp, e->timestamp, -1, (e->flags & AVINDEX_KEYFRAME) != 0});
+  }
+  return !packets.empty();
+}
+
+// The packets of a file whose index lists every sample (MP4, MOV) with its decoding timestamp:
+// presentation timestamps are those shifted by the reordering delay, read from the first packets.
+// (Exact for constant frame rates and groups that start with their keyframe on screen.)
+bool PacketsFromSampleIndex(AVFormatContext* fmt, int stream, std::vector<PacketInfo>& packets) {
+  constexpr int kPacketsForDelay = 64;  // packets read to learn the reordering delay
+  AVStream* st = fmt->streams[stream];
+  const int n = avformat_index_get_entries_count(st);
+  if (n <= 0 || (st->nb_frames > 0 && n != st->nb_frames)) return false;
+  int64_t firstDts = kNoTimestamp, minPts = kNoTimestamp;
+  AVPacket* pkt = av_packet_alloc();
+  for (int read = 0; read < kPacketsForDelay && av_read_frame(fmt, pkt) >= 0;) {
+    if (pkt->stream_index == stream && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
+      if (pkt->pts == AV_NOPTS_VALUE || pkt->dts == AV_NOPTS_VALUE) read = kPacketsForDelay + 1;
+      if (firstDts == kNoTimestamp) firstDts = pkt->dts;
+      if (minPts == kNoTimestamp || pkt->pts < minPts) minPts = pkt->pts;
+      ++read;
+    }
+    av_packet_unref(pkt);
+  }
+  av_packet_free(&pkt);
+  if (firstDts == kNoTimestamp || minPts == kNoTimestamp) return false;
+  const AVIndexEntry* first = nullptr;
+  for (int i = 0; i < n && !first; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    if (!(e->flags & AVINDEX_DISCARD_FRAME) && e->size > 0) first = e;
+  }
+  if (!first || first->timestamp != firstDts) return false;
+  const int64_t shift = minPts - firstDts;
+  for (int i = 0; i < n; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME))
+      packets.push_back({e->timestamp + shift, e->timestamp, e->pos, (e->flags & AVINDEX_KEYFRAME) != 0});
   }
   return !packets.empty();
 }
@@ -118,6 +156,17 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, QString& reason) {
                                                                                         : 0;
   const bool decodeOrder =
       NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
+  // Containers whose index lists every sample: no need to read the file through.
+  if (NameIn(fmt->iformat->name, kSampleIndexFormats, std::size(kSampleIndexFormats))) {
+    if (PacketsFromSampleIndex(fmt, info.videoStream, packets)) {
+      info.index.Build(std::move(packets), true);
+      info.frameCount = info.index.FrameCount();
+      info.seconds = info.frameCount / info.Fps();
+      return true;
+    }
+    packets.clear();
+    av_seek_frame(fmt, info.videoStream, INT64_MIN, AVSEEK_FLAG_BACKWARD);
+  }
   // Without picture types to read, a decoding-order index says all there is to know.
   if (decodeOrder && !typedCodec && PacketsFromIndex(fmt->streams[info.videoStream], packets)) {
     info.index.Build(std::move(packets), false);
