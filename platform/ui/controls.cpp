@@ -3,7 +3,10 @@
 #include <cmath>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -101,23 +104,36 @@ void Control::SetEnabled(bool v) {
 
 void Control::SetForeColor(uint32_t colorref) {
   fore_ = colorref;
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, ColorFromRef(colorref));
-  p.setColor(QPalette::Text, ColorFromRef(colorref));
-  p.setColor(QPalette::ButtonText, ColorFromRef(colorref));
-  setPalette(p);
+  foreSet_ = true;
+  ApplyColours();
   update();
 }
 
 void Control::SetBackColor(uint32_t colorref) {
   back_ = colorref;
-  QPalette p = palette();
-  p.setColor(QPalette::Window, ColorFromRef(colorref));
-  p.setColor(QPalette::Base, ColorFromRef(colorref));
-  p.setColor(QPalette::Button, ColorFromRef(colorref));
-  setPalette(p);
-  if (inner_) setAutoFillBackground(true);  // a check box or option shows it around its text
+  backSet_ = true;
+  ApplyColours();
   update();
+}
+
+// The colours set on the control reach its inner widget only: the controls drawn by hand use
+// fore_ and back_ themselves, and what a frame holds keeps its own colours.
+void Control::ApplyColours() {
+  if (!inner_) return;
+  const bool textual = qobject_cast<QLineEdit*>(inner_) || qobject_cast<QPlainTextEdit*>(inner_) ||
+                       qobject_cast<QAbstractItemView*>(inner_);
+  QPalette p = inner_->palette();
+  if (foreSet_) {
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      p.setColor(role, ColorFromRef(fore_));
+    }
+  }
+  if (backSet_) {
+    p.setColor(textual ? QPalette::Base : QPalette::Window, ColorFromRef(back_));
+    p.setColor(QPalette::Button, ColorFromRef(back_));
+    if (!textual) inner_->setAutoFillBackground(true);  // around a check box's or option's text
+  }
+  inner_->setPalette(p);
 }
 
 void Control::SetFontSpec(const QString& name, float points, bool bold) {
@@ -164,6 +180,7 @@ void Control::SetInner(QWidget* inner) {
   inner->setGeometry(rect());
   inner->installEventFilter(this);
   setFocusProxy(inner);
+  ApplyColours();
   inner->show();
 }
 

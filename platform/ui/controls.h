@@ -27,6 +27,15 @@
 #include <QStringList>
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QEventLoop;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
 class QTimer;
 
 namespace ui {
@@ -100,6 +109,8 @@ class Control : public QWidget {
   void SetInner(QWidget* inner);
   QWidget* Inner() const { return inner_; }
   bool clickOnRelease_ = true;  // a release after a press makes Click (not for value controls)
+  bool foreSet_ = false, backSet_ = false;  // colours set by the window's design, not defaults
+  void ApplyColours();
   // Key handling shared by the control and its inner widget; true when the key was swallowed.
   bool HandleKeyDown(QKeyEvent* e);
   bool HandleKeyUp(QKeyEvent* e);
@@ -205,15 +216,17 @@ class TextBox : public Control {
   void SetReadOnly(bool on);
   void SetBorder(bool on);
   void SetAlignment(Qt::Alignment a);
-  // Multi-line: line breaks ("\r\n" or "\n") start new lines, long lines wrap, a vertical
-  // scroll bar appears when the text is longer than the box.
+  // Multi-line: line breaks ("\r\n" or "\n") start new lines, long lines wrap; Enter types a
+  // line break. Text() gives lines joined by "\n".
   void SetMultiLine(bool on);
+  // A vertical scroll bar on a multi-line box, shown when the text is longer than the box.
+  void SetVerticalScrollBar(bool on);
   bool MultiLine() const { return area_ != nullptr; }
   Handler Change;
  private:
-  class QLineEdit* edit_;
-  class QPlainTextEdit* area_ = nullptr;  // the multi-line editor, while multi-line
-  bool readOnly_ = false, border_ = true;
+  QLineEdit* edit_;
+  QPlainTextEdit* area_ = nullptr;  // the multi-line editor, while multi-line
+  bool readOnly_ = false, border_ = true, scrollBar_ = false;
   Qt::Alignment align_ = Qt::AlignLeft;
 };
 
@@ -226,7 +239,7 @@ class CheckBox : public Control {
   int Value() const;           // 0 clear, 1 ticked
   void SetValue(int value);    // runs Click when the value changes, as a user's click does
  private:
-  class QCheckBox* box_;
+  QCheckBox* box_;
 };
 
 class OptionButton : public Control {
@@ -238,7 +251,7 @@ class OptionButton : public Control {
   bool Value() const;
   void SetValue(bool on);      // runs Click when it becomes selected
  private:
-  class QRadioButton* button_;
+  QRadioButton* button_;
 };
 
 // A drop-down list.
@@ -253,7 +266,7 @@ class ComboBox : public Control {
   void SetListIndex(int index); // runs Click when it changes
   QString Text() const;
  private:
-  class QComboBox* combo_;
+  QComboBox* combo_;
 };
 
 // A list of entries shown open, one of which can be chosen.
@@ -269,7 +282,7 @@ class ListBox : public Control {
   QString Text() const;         // the chosen entry, empty when none
   QString List(int index) const;
  private:
-  class QListWidget* list_;
+  QListWidget* list_;
 };
 
 // A horizontal scroll bar.
@@ -285,7 +298,7 @@ class HScrollBar : public Control {
   void SetSteps(int small, int large);
   Handler Change, Scroll;       // Scroll while the thumb is dragged
  private:
-  class QScrollBar* bar_;
+  QScrollBar* bar_;
   int valueAtPress_ = 0;        // the value when the thumb was taken
 };
 
@@ -296,7 +309,7 @@ class Button : public Control {
   QString Caption() const;
   void SetCaption(const QString& text);
  private:
-  class QPushButton* button_;
+  QPushButton* button_;
 };
 
 // A framed group with a caption; controls inside it take it as their parent.
@@ -407,7 +420,7 @@ class Window : public QWidget {
   void changeEvent(QEvent* e) override;
   void hideEvent(QHideEvent* e) override;
  private:
-  class QEventLoop* modalLoop_ = nullptr;  // ShowModal's loop while it runs
+  QEventLoop* modalLoop_ = nullptr;  // ShowModal's loop while it runs
   bool following_ = false;  // BeginMove without the window system: the window follows the pointer
   QPoint grabOffset_;       // pointer minus the window's top-left while following
   // Twips as last set, kept while the window's pixel place still matches them.

@@ -69,6 +69,11 @@ void TextBox::SetAlignment(Qt::Alignment a) {
   area_->document()->setDefaultTextOption(option);
 }
 
+void TextBox::SetVerticalScrollBar(bool on) {
+  scrollBar_ = on;
+  if (area_) area_->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 // The one-line editor stays as the single-line look; the multi-line one takes its place.
 void TextBox::SetMultiLine(bool on) {
   if (on == (area_ != nullptr)) return;
@@ -76,7 +81,9 @@ void TextBox::SetMultiLine(bool on) {
   if (on) {
     area_ = new QPlainTextEdit(this);
     area_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(scrollBar_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->document()->setDocumentMargin(1);  // a one-row box shows its row whole
     area_->setPlainText(WithLineFeeds(text));
     connect(area_, &QPlainTextEdit::textChanged, this, [this] {
       if (Change) Change();

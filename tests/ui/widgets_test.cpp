@@ -149,6 +149,22 @@ TEST(Frame, ADisabledFrameDisablesWhatItHolds) {
   EXPECT_TRUE(inside.Enabled());  // its own setting stays
 }
 
+TEST(Controls, ColoursReachTheInnerWidgetButNotWhatAFrameHolds) {
+  ui::Window window(ui::Scale::Pixels);
+  ui::TextBox display(&window);
+  display.SetBackColor(0x00004000);
+  display.SetForeColor(0x0000FF00);
+  display.SetMultiLine(true);  // the new editor takes the colours too
+  const QPalette p = display.findChild<QPlainTextEdit*>()->palette();
+  EXPECT_EQ(p.color(QPalette::Base), QColor(0, 0x40, 0));
+  EXPECT_EQ(p.color(QPalette::Text), QColor(0, 0xFF, 0));
+  ui::Frame frame(&window);
+  frame.SetForeColor(0x0000FFFF);
+  ui::CheckBox inside(&frame);
+  EXPECT_EQ(inside.findChild<QCheckBox*>()->palette().color(QPalette::WindowText),
+            window.palette().color(QPalette::WindowText));
+}
+
 TEST(HScrollBar, ChangeRunsWhenTheValueChanges) {
   ui::Window window(ui::Scale::Twips);
   ui::HScrollBar bar(&window);
@@ -173,6 +189,10 @@ TEST(HScrollBar, ChangeRunsWhenTheValueChanges) {
   EXPECT_EQ(bar.Value(), 30);
   EXPECT_EQ(scrolls, 2);
   EXPECT_EQ(changes, 3);
+
+  bar.SetRange(1, 20);  // a value above the new maximum drops to it, with its Change
+  EXPECT_EQ(bar.Value(), 20);
+  EXPECT_EQ(changes, 4);
 }
 
 TEST(Button, ClickRunsOnTheUsersClick) {
