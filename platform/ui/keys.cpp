@@ -7,7 +7,8 @@
 namespace ui {
 namespace {
 
-// Keys whose code does not follow from a range (letters, digits, F keys are ranges).
+// Keys whose code does not follow from a range (letters, digits, F keys are ranges). The
+// punctuation keys carry the codes of a US keyboard's keys with those characters.
 const std::unordered_map<int, int>& KeyTable() {
   static const std::unordered_map<int, int> table = {
       {Qt::Key_Backspace, kVkBack},    {Qt::Key_Tab, kVkTab},
@@ -24,6 +25,13 @@ const std::unordered_map<int, int>& KeyTable() {
       {Qt::Key_Period, kVkPeriod},     {Qt::Key_Greater, kVkPeriod},
       {Qt::Key_Asterisk, kVkMultiply}, {Qt::Key_Plus, kVkAdd},
       {Qt::Key_Minus, 189},            {Qt::Key_Slash, 191},
+      {Qt::Key_Semicolon, 186},        {Qt::Key_Equal, 187},
+      {Qt::Key_QuoteLeft, 192},        {Qt::Key_BracketLeft, 219},
+      {Qt::Key_Backslash, 220},        {Qt::Key_BracketRight, 221},
+      {Qt::Key_Apostrophe, 222},       {Qt::Key_Pause, 19},
+      {Qt::Key_CapsLock, 20},          {Qt::Key_Print, 44},
+      {Qt::Key_NumLock, 144},          {Qt::Key_ScrollLock, 145},
+      {Qt::Key_Menu, 93},
       {Qt::Key_Zenkaku_Hankaku, kVkHalfWidth}, {Qt::Key_Zenkaku, kVkFullWidth},
       {Qt::Key_Hankaku, kVkHalfWidth},
   };

@@ -28,6 +28,9 @@ TEST(VirtualKey, MapsQtKeysToWindowsCodes) {
       {Qt::Key_Zenkaku_Hankaku, none, 243}, {Qt::Key_Hankaku, none, 243}, {Qt::Key_Zenkaku, none, 244},
       {Qt::Key_Escape, none, 27},    {Qt::Key_Backspace, none, 8},   {Qt::Key_Tab, none, 9},
       {Qt::Key_Shift, Qt::ShiftModifier, 16}, {Qt::Key_Control, Qt::ControlModifier, 17},
+      {Qt::Key_Semicolon, none, 186}, {Qt::Key_Slash, none, 191},    {Qt::Key_Minus, none, 189},
+      {Qt::Key_Pause, none, 19},     {Qt::Key_NumLock, none, 144},
+      {Qt::Key_Home, pad, 36},       {Qt::Key_Delete, pad, 46},      // keypad without NumLock
       {Qt::Key_unknown, none, 0},    {Qt::Key_F13, none, 0},
   };
   for (const KeyCase& c : cases) {
