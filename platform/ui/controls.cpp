@@ -52,6 +52,7 @@ int AsciiOf(const QKeyEvent& e) {
 
 // A control without a font of its own shows its window's font (Qt passes it down).
 Control::Control(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);  // MouseMove also while no button is down (the hover help needs it)
   fontName_ = kDefaultFontName;
   if (const Window* w = OwningWindow(this)) {
     fontName_ = w->FontName();
@@ -179,6 +180,7 @@ void Control::SetInner(QWidget* inner) {
   inner->setParent(this);
   inner->setGeometry(rect());
   inner->installEventFilter(this);
+  inner->setMouseTracking(true);
   setFocusProxy(inner);
   ApplyColours();
   inner->show();

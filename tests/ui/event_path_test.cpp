@@ -38,6 +38,23 @@ TEST_F(EventPathTest, DoubleClickOrderFromTheWindowSystem) {
   EXPECT_EQ(log, (Log{"down 1", "up 1", "click", "dblclick", "up 1"}));
 }
 
+// Moves without a button down reach the controls and the bare window (hover help needs them).
+TEST_F(EventPathTest, MovesWithoutAButtonArrive) {
+  Log log;
+  image_.MouseMove = [&log](int b, int, float x, float y) {
+    log.push_back("image " + std::to_string(b) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  };
+  box_.MouseMove = [&log](int b, int, float, float) { log.push_back("text " + std::to_string(b)); };
+  window_.MouseMove = [&log](int b, int, float x, float y) {
+    log.push_back("form " + std::to_string(b) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  };
+  QTest::mouseMove(window_.windowHandle(), InWindow(image_, {2, 3}));
+  QTest::mouseMove(window_.windowHandle(), InWindow(box_, {5, 5}));
+  QTest::mouseMove(window_.windowHandle(), {150, 20});
+  ui_test::ScopedTwips twips(15, 15);
+  EXPECT_EQ(log, (Log{"image 0 30,45", "text 0", "form 0 150,20"}));
+}
+
 TEST_F(EventPathTest, FocusedTextBoxKeysPassThroughThePreview) {
   window_.activateWindow();
   box_.setFocus();
