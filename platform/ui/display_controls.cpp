@@ -1,4 +1,6 @@
 // Controls that show something and have no widget of their own: labels, images and frames.
+#include <algorithm>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "platform/ui/colors.h"
@@ -27,23 +29,40 @@ void Label::SetAlignment(Qt::Alignment a) {
   update();
 }
 
+namespace {
+
+// The stand-in fonts run a little wider than the faces the skin was laid out for: a one-line caption
+// that would not fit is drawn narrower (down to 75 %) rather than cut off by the control beside it.
+// Returns the rectangle to draw in, in the painter's narrowed coordinates.
+QRectF FitCaption(QPainter& p, const QString& caption, const QRect& box) {
+  if (caption.contains(QLatin1Char('\n')) || box.width() <= 0) return box;
+  const int advance = QFontMetrics(p.font()).horizontalAdvance(caption);
+  if (advance <= box.width()) return box;
+  const qreal factor = std::max(0.75, qreal(box.width()) / advance);
+  p.scale(factor, 1.0);
+  return QRectF(box.left() / factor, box.top(), box.width() / factor, box.height());
+}
+
+}  // namespace
+
 // The caption wraps at word breaks; a disabled label shows it engraved in grey.
 void Label::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!transparent_) p.fillRect(rect(), ColorFromRef(back_));
   p.setFont(font());
+  const QRectF box = FitCaption(p, caption_, rect());
   Qt::Alignment a = align_;
   if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignTop;
   if (!(a & Qt::AlignHorizontal_Mask)) a |= Qt::AlignLeft;
   const int flags = int(a) | Qt::TextWordWrap;
   if (!isEnabled()) {
     p.setPen(QColor(255, 255, 255));
-    p.drawText(rect().translated(1, 1), flags, caption_);
+    p.drawText(box.translated(1, 1), flags, caption_);
     p.setPen(QColor(128, 128, 128));
   } else {
     p.setPen(ColorFromRef(fore_));
   }
-  p.drawText(rect(), flags, caption_);
+  p.drawText(box, flags, caption_);
 }
 
 // ---------------------------------------------------------------------------------------------
