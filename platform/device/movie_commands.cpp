@@ -86,23 +86,26 @@ QString MovieSession::FormatPosition(int frame) const {
 // play [from a] [to b] [reverse] [fullscreen] [window]
 uint32_t MovieSession::Play(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
-  int from = -1, to = -1, direction = 1;
-  bool fullScreen = false;
+  int from = 0, to = 0, direction = 1;
+  bool hasFrom = false, hasTo = false, fullScreen = false;
   for (int i = 0; i < w.size(); ++i) {
     if ((w[i] == "from" || w[i] == "to") && i + 1 < w.size()) {
+      (w[i] == "from" ? hasFrom : hasTo) = true;
       int& target = w[i] == "from" ? from : to;
       if (!ReadPosition(w[++i], target)) return Fail(mci::kBadInteger, c.args[i]);
     } else if (w[i] == "reverse") {
       direction = -1;
     } else if (w[i] == "fullscreen") {
       fullScreen = true;
+    } else if (w[i] == "from" || w[i] == "to") {
+      return Fail(mci::kMissingParameter, c.args[i] + " needs a position");
     } else if (w[i] != "window") {
       return Fail(mci::kBadParameter, c.args[i]);
     }
   }
-  const int start = from >= 0 ? from : CurrentPosition();
-  const int end = to >= 0 ? to : (direction > 0 ? info_.frameCount : 0);
-  if (from < -1 || to < -1 || start > info_.frameCount || end > info_.frameCount)
+  const int start = hasFrom ? from : CurrentPosition();
+  const int end = hasTo ? to : (direction > 0 ? info_.frameCount : 0);
+  if (start < 0 || end < 0 || start > info_.frameCount || end > info_.frameCount)
     return Fail(mci::kOutOfRange, QStringLiteral("The movie has %1 frames.").arg(info_.frameCount));
   if ((end - start) * direction < 0)
     return Fail(mci::kOutOfRange, QStringLiteral("Play cannot reach %1 from %2 in that direction.")

@@ -46,7 +46,11 @@ bool VideoDecoder::Open(QString& error) {
   codec_ = avcodec_alloc_context3(decoder);
   avcodec_parameters_to_context(codec_, par);
   codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxDecodeThreads);
-  codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+  // Frame threads hold back the first picture after a seek until each has one; intra-only
+  // codecs are seeked to every frame, so they use slice threads alone.
+  const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
+  const bool intraOnly = desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY);
+  codec_->thread_type = intraOnly ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
   codec_->pkt_timebase = fmt->streams[info_.videoStream]->time_base;
   if (const int rc = avcodec_open2(codec_, decoder, nullptr); rc < 0)
     return error = "The decoder cannot start: " + AvErrorText(rc), false;

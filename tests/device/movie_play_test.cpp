@@ -46,6 +46,8 @@ TEST_F(DeviceTest, PlayFromToStopsExactlyAtTheToFrame) {
   }
   EXPECT_EQ(Send("play MovieFile from 30 to 20"), uint32_t(mci::kOutOfRange));
   EXPECT_EQ(Send("play MovieFile to 61"), uint32_t(mci::kOutOfRange));
+  EXPECT_EQ(Send("play MovieFile from -5"), uint32_t(mci::kOutOfRange));
+  EXPECT_EQ(Send("play MovieFile from 5 to"), uint32_t(mci::kMissingParameter));
 }
 
 TEST_F(DeviceTest, PlayWaitReturnsWhenPlayHasEnded) {
