@@ -99,6 +99,10 @@ struct AudioOutput::Impl {
   std::condition_variable ringRoom;
   SampleRing ring;
   std::atomic<float> leftGain{1}, rightGain{1};
+  int64_t handedFrames = 0;  // sound frames given to the device since the last Play
+  double playSeconds = 0;    // where that Play started, seconds into the movie
+  double playTempo = 1;      // movie seconds per second of sound
+  bool clocked = false;      // a real device: its clock leads play
 
   // Requests to the feeder (ringMutex).
   uint64_t generation = 0;  // bumped by every Play and Stop
@@ -154,6 +158,8 @@ bool AudioOutput::Impl::OpenDevice(QString& error) {
   want.userdata = this;
   device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device) return error = SDL_GetError(), false;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  clocked = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0;
   rate = have.freq;
   ring = SampleRing(int(rate * kRingSeconds));
   return true;
@@ -199,6 +205,7 @@ void AudioOutput::Impl::Fill(float* out, int frames) {
   {
     std::lock_guard lock(ringMutex);
     if (playing) got = ring.Pop(out, frames);
+    handedFrames += got;
   }
   ringRoom.notify_one();
   std::fill(out + size_t(got) * kChannels, out + size_t(frames) * kChannels, 0.0f);
@@ -349,6 +356,17 @@ void AudioOutput::Impl::Feed() {
   }
 }
 
+bool AudioOutput::HeardSeconds(double& seconds) const {
+  constexpr int kMinHeardFrames = 4 * kDeviceSamples;  // before that, the start is still settling
+  if (!impl_->clocked) return false;
+  std::lock_guard lock(impl_->ringMutex);
+  if (!impl_->playing || impl_->handedFrames < kMinHeardFrames) return false;
+  // The device plays about one block behind what it has been handed.
+  const double heard = double(impl_->handedFrames - kDeviceSamples) / impl_->rate;
+  seconds = impl_->playSeconds + heard * impl_->playTempo;
+  return true;
+}
+
 AudioOutput::AudioOutput(const MediaInfo& info) : impl_(std::make_unique<Impl>(info)) {}
 AudioOutput::~AudioOutput() = default;
 
@@ -380,6 +398,9 @@ void AudioOutput::Play(double seconds, int speed) {
     impl_->startSeconds = seconds;
     impl_->speed = std::clamp(speed, kMinTempo, kMaxTempo);
     impl_->ring.Clear();
+    impl_->handedFrames = 0;
+    impl_->playSeconds = seconds;
+    impl_->playTempo = impl_->speed / 1000.0;
   }
   impl_->ringRoom.notify_all();
   impl_->nullRunning = true;

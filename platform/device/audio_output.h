@@ -34,6 +34,9 @@ class AudioOutput {
   // Plays from `seconds` into the movie at `speed` thousandths (silent outside the tempo range).
   void Play(double seconds, int speed);
   void Stop();
+  // Where the sound heard now is, seconds into the movie: true only while a real sound device
+  // plays (not SDL's dummy driver, not without a device), whose clock then leads play.
+  bool HeardSeconds(double& seconds) const;
 
  private:
   struct Impl;

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/device/movie_session.h"
 #include "platform/mci/errors.h"
@@ -13,6 +14,7 @@ namespace dev {
 namespace {
 
 constexpr int kNearestSearch = 64;  // frames looked back for a cached one when the exact is late
+constexpr double kMaxSoundDriftMs = 80;  // play follows the sound device's clock beyond this
 
 }  // namespace
 
@@ -67,10 +69,20 @@ void MovieSession::SettlePlay() {
   StopPlay(PlayMode::kStopped);
 }
 
+// With a real sound device its clock leads: the play clock follows when they drift apart.
+void MovieSession::FollowSound(double nowMs) {
+  double seconds = 0;
+  if (!audio_ || !audio_->HeardSeconds(seconds)) return;
+  const double heard = seconds * info_.Fps();
+  if (std::abs(heard - clock_.Exact(nowMs)) * 1000.0 / info_.Fps() > kMaxSoundDriftMs)
+    clock_.Rebase(heard, nowMs);
+}
+
 void MovieSession::Tick() {
   SettlePlay();
   if (mode_ != PlayMode::kPlaying) return presenter_.Stop();
   const double now = NowMs();
+  FollowSound(now);
   if (!info_.HasVideo()) return;
   const int picture = PictureFrame(clock_.Frame(now));
   store_.Advance(picture);

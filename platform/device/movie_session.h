@@ -92,6 +92,7 @@ class MovieSession : public mci::Device {
   void StopPlay(PlayMode mode);
   uint32_t SeekTo(int frame, bool wait);
   void Tick();
+  void FollowSound(double nowMs);
   void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
   void OnFocusFrame();
   bool ShowFrame(int frame);

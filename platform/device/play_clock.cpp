@@ -22,6 +22,12 @@ void PlayClock::SetSpeed(int speed, double nowMs) {
   rate_ = direction_ * fps_ * std::clamp(speed, kMinSpeed, kMaxSpeed) / 1e6;
 }
 
+void PlayClock::Rebase(double position, double nowMs) {
+  if (!running_) return;
+  from_ = position;
+  startMs_ = nowMs;
+}
+
 void PlayClock::Stop(double nowMs) {
   if (!running_) return;
   from_ = Exact(nowMs);

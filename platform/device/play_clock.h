@@ -18,6 +18,8 @@ class PlayClock {
   // Changes the speed from now on without a jump.
   void SetSpeed(int speed, double nowMs);
   void Stop(double nowMs);  // keeps the position it had reached
+  // Puts the running clock at `position` now (following the sound's own clock).
+  void Rebase(double position, double nowMs);
 
   bool Running() const { return running_; }
   int Direction() const { return direction_; }

@@ -42,5 +42,16 @@ TEST(PlayClock, SpeedChangesWithoutAJumpAndStopKeepsThePlace) {
   EXPECT_NEAR(clock.Exact(9000), 30.0, 1e-9);
 }
 
+TEST(PlayClock, RebaseFollowsAnotherClockFromNowOn) {
+  PlayClock clock;
+  clock.Start(100, -1, 1000, 25.0, 0, 0);
+  clock.Rebase(90.5, 200);  // the other clock says 90.5 at 200 ms (ours said 95)
+  EXPECT_NEAR(clock.Exact(200), 90.5, 1e-9);
+  EXPECT_NEAR(clock.Exact(600), 80.5, 1e-9);
+  clock.Stop(600);
+  clock.Rebase(10, 700);  // a stopped clock stays where it stopped
+  EXPECT_NEAR(clock.Exact(700), 80.5, 1e-9);
+}
+
 }  // namespace
 }  // namespace dev
