@@ -283,6 +283,46 @@ TEST(Label, PaintsItsCaptionInItsColoursOrLetsTheWindowShowThrough) {
   EXPECT_GT(count(qRgb(255, 255, 0)), 20);
 }
 
+// Whether a column holds a dark pixel (black text on white).
+bool Inked(const QImage& shot, int x) {
+  for (int y = 0; y < shot.height(); ++y)
+    if (qGray(shot.pixel(x, y)) < 128) return true;
+  return false;
+}
+
+// The rightmost inked column, and where the first glyph's ink ends.
+int RightmostInk(const QImage& shot) {
+  for (int x = shot.width() - 1; x >= 0; --x)
+    if (Inked(shot, x)) return x;
+  return -1;
+}
+int FirstGlyphEnd(const QImage& shot) {
+  int x = 0;
+  while (x < shot.width() && !Inked(shot, x)) ++x;
+  while (x < shot.width() && Inked(shot, x)) ++x;
+  return x;
+}
+
+// A one-line caption a little too wide for its label is narrowed to fit, not cut off: its
+// glyphs get narrower (large type, so that the difference stands out from rounding).
+TEST(Label, NarrowsACaptionThatWouldNotFit) {
+  ui::Window window(ui::Scale::Pixels);
+  window.resize(1000, 80);
+  ui::Label label(&window);
+  label.SetFontSpec("DejaVu Sans", 36, false);
+  label.SetCaption("MOVIEFILE01.AVI");
+  label.SetForeColor(0x00000000);
+  label.SetBackColor(0x00FFFFFF);
+  label.Move(0, 0, 1000, 80);
+  const QImage wide = label.grab().toImage();
+  const int full = RightmostInk(wide) + 1;
+  ASSERT_GT(full, 200);
+  label.Move(0, 0, float(full * 9 / 10), 80);
+  const QImage narrow = label.grab().toImage();
+  EXPECT_LE(FirstGlyphEnd(narrow), FirstGlyphEnd(wide) - 3);
+  EXPECT_GT(RightmostInk(narrow) + 1, full * 3 / 4);
+}
+
 TEST(DoEvents, RunsPendingEvents) {
   bool ran = false;
   QTimer::singleShot(0, [&ran] { ran = true; });
