@@ -50,9 +50,18 @@ void Window::SetBorderless(bool on) {
   if (shown) show();
 }
 
+// A tool window: a caption with a close button only, no minimise or maximise button and no
+// entry in the task bar.
 void Window::SetToolWindow(bool on) {
   const bool shown = isVisible();
-  setWindowFlag(Qt::Tool, on);
+  Qt::WindowFlags flags = windowFlags();
+  const Qt::WindowFlags caption = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (on) {
+    flags = (flags & ~Qt::WindowMinMaxButtonsHint) | Qt::Tool | caption;
+  } else {
+    flags = (flags & ~(Qt::Tool | caption)) | Qt::Window;
+  }
+  setWindowFlags(flags);
   if (shown) show();
 }
 

@@ -331,3 +331,23 @@ TEST(WindowModal, ShowModalReturnsWhenTheWindowIsDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowKinds, ToolAndBorderlessWindows) {
+  ui::Window panel(ui::Scale::Twips);
+  panel.SetToolWindow(true);
+  EXPECT_EQ(panel.windowType(), Qt::Tool);
+  EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(panel.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  panel.SetToolWindow(false);
+  EXPECT_EQ(panel.windowType(), Qt::Window);
+  ui::Window main(ui::Scale::Pixels);
+  main.SetBorderless(true);
+  EXPECT_TRUE(main.windowFlags().testFlag(Qt::FramelessWindowHint));
+  main.show();
+  main.SetBorderless(true);  // changing flags of a shown window keeps it shown
+  EXPECT_TRUE(main.isVisible());
+}
+
+}  // namespace
