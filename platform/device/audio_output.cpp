@@ -75,8 +75,18 @@ void SetAudioTap(AudioTap t) {
   tap = std::move(t);
 }
 
+SoundSystem::~SoundSystem() {
+  if (state_ == State::kStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SoundSystem::Ready() {
+  if (state_ == State::kUntried)
+    state_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? State::kStarted : State::kFailed;
+  return state_ == State::kStarted;
+}
+
 struct AudioOutput::Impl {
-  explicit Impl(const MediaInfo& m) : info(m), ring(1) {}
+  Impl(const MediaInfo& m, SoundSystem& s) : info(m), sound(s), ring(1) {}
   ~Impl();
   bool OpenDevice(QString& error);
   bool OpenDecoder(QString& error);
@@ -90,8 +100,8 @@ struct AudioOutput::Impl {
   void PushWhole(const float* samples, int frames);
 
   const MediaInfo& info;
+  SoundSystem& sound;
   SDL_AudioDeviceID device = 0;
-  bool sdlStarted = false;  // this output started SDL's sound part (and stops it)
   int rate = 44100;  // the device's sample rate
 
   // Shared with the callback (ringMutex).
@@ -140,15 +150,13 @@ AudioOutput::Impl::~Impl() {
   if (feeder.joinable()) feeder.join();
   if (nullDevice.joinable()) nullDevice.join();
   if (device) SDL_CloseAudioDevice(device);
-  if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   avfilter_graph_free(&graph);
   swr_free(&swr);
   avcodec_free_context(&codec);
 }
 
 bool AudioOutput::Impl::OpenDevice(QString& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return error = SDL_GetError(), false;
-  sdlStarted = true;
+  if (!sound.Ready()) return error = "No sound driver.", false;
   SDL_AudioSpec want{}, have{};
   want.freq = info.sampleRate > 0 ? info.sampleRate : 44100;
   want.format = AUDIO_F32SYS;
@@ -367,7 +375,8 @@ bool AudioOutput::HeardSeconds(double& seconds) const {
   return true;
 }
 
-AudioOutput::AudioOutput(const MediaInfo& info) : impl_(std::make_unique<Impl>(info)) {}
+AudioOutput::AudioOutput(const MediaInfo& info, SoundSystem& sound)
+    : impl_(std::make_unique<Impl>(info, sound)) {}
 AudioOutput::~AudioOutput() = default;
 
 bool AudioOutput::Open(QString& error) {

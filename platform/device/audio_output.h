@@ -19,9 +19,22 @@ constexpr int kMinTempo = 500, kMaxTempo = 2000;  // speeds with sound, thousand
 using AudioTap = std::function<void(const float* samples, int frames)>;
 void SetAudioTap(AudioTap tap);
 
+// SDL's sound part, started once for the device type (not for every movie) and stopped with it.
+class SoundSystem {
+ public:
+  SoundSystem() = default;
+  SoundSystem(const SoundSystem&) = delete;
+  SoundSystem& operator=(const SoundSystem&) = delete;
+  ~SoundSystem();
+  bool Ready();  // starts it on first use; false when there is no sound driver (not tried again)
+
+ private:
+  enum class State { kUntried, kStarted, kFailed } state_ = State::kUntried;
+};
+
 class AudioOutput {
  public:
-  explicit AudioOutput(const MediaInfo& info);
+  AudioOutput(const MediaInfo& info, SoundSystem& sound);
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;

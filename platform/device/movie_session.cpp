@@ -59,7 +59,7 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     window_->SetFrame(shown_);
   }
   if (info_.HasAudio()) {
-    audio_ = std::make_unique<AudioOutput>(info_);
+    audio_ = std::make_unique<AudioOutput>(info_, type_->sound);
     QString why;
     if (audio_->Open(why)) audio_->SetVolumes(leftVolume_, rightVolume_);
     else audio_.reset();

@@ -47,6 +47,7 @@ constexpr int kWaitLimitMs = 30000;  // a "wait" command gives up after this
 struct MovieDeviceType {
   int leftVolume = 1000;   // 0..1000
   int rightVolume = 1000;  // 0..1000
+  SoundSystem sound;       // the sound system, started once for all movies
 };
 
 enum class PlayMode { kStopped, kPaused, kPlaying };
