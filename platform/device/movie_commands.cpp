@@ -334,8 +334,8 @@ uint32_t MovieSession::Update(const mci::Command& c, QString&) {
 
 // capture as FILE: the current frame at its own size, PNG or BMP by the name's extension
 uint32_t MovieSession::Capture(const mci::Command& c, QString&) {
-  if (c.args.size() != 2 || c.args[0].toLower() != "as") return Fail(mci::kBadParameter, c.args.join(' '));
-  const QString file = c.args[1];
+  if (c.args.size() < 2 || c.args[0].toLower() != "as") return Fail(mci::kBadParameter, c.args.join(' '));
+  const QString file = c.args.mid(1).join(' ');  // an unquoted name may hold blanks
   const QString ext = QFileInfo(file).suffix().toLower();
   if (ext != "png" && ext != "bmp") return Fail(mci::kBadParameter, "Capture writes .png or .bmp files: " + file);
   const FramePtr picture = CurrentPicture();
