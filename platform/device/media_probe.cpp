@@ -6,7 +6,9 @@ extern "C" {
 }
 
 #include <QFileInfo>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/device/ff_util.h"
 #include "platform/mci/errors.h"
@@ -144,16 +146,102 @@ void ReadAudioInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.sampleFormat = name ? QString::fromLatin1(name) : QString();
 }
 
-// Reads every video packet's header fields, in decoding order.
-bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, QString& reason) {
+int TypedCodec(AVCodecID id) {
+  if (id == AV_CODEC_ID_MPEG4) return 4;
+  return id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO ? 1 : 0;
+}
+
+// Video packets read from a reader, in decoding order.
+struct PacketScan {
+  std::vector<PacketInfo> packets;
+  bool allPts = true;  // every packet carried a presentation timestamp
+  int rc = 0;          // how reading ended (AVERROR_EOF: at the end)
+  bool met = false;    // reading stopped at the packet asked for
+};
+
+constexpr int64_t kNoPosition = -1;           // the other half's start is not known (yet)
+constexpr int64_t kNoSplit = INT64_MAX;       // the other half found no start: read on to the end
+constexpr int64_t kSplitScanBytes = 512 << 10;  // files read by two readers from this size on
+
+// Reads the video packets to the end, or up to the packet at byte `*stopAt` (not included).
+void ReadPackets(AVFormatContext* fmt, int stream, int typed, PacketScan& out,
+                 const std::atomic<int64_t>* stopAt, const std::atomic<bool>* cancel) {
+  AVPacket* pkt = av_packet_alloc();
+  while ((out.rc = av_read_frame(fmt, pkt)) >= 0 && !(cancel && *cancel)) {
+    // Packets flagged for discarding (before an edit list's start) give no picture.
+    if (pkt->stream_index == stream && pkt->size > 0 && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
+      if (stopAt && pkt->pos >= 0 && pkt->pos == *stopAt) {
+        out.met = true;
+        break;
+      }
+      out.packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0,
+                             PictureType(typed, pkt->data, pkt->size)});
+      out.allPts = out.allPts && pkt->pts != AV_NOPTS_VALUE;
+    }
+    av_packet_unref(pkt);
+  }
+  av_packet_unref(pkt);
+  av_packet_free(&pkt);
+}
+
+// The second half of a file without an index, read by a reader of its own from the first
+// keyframe after byte `from`; `start` receives that keyframe's byte position (kNoSplit: none).
+void ScanTail(const MediaInfo& info, int64_t from, const Deadline* deadline, int typed,
+              std::atomic<int64_t>& start, const std::atomic<bool>& cancel, PacketScan& tail) {
+  InputFile input;
+  AVFormatContext* fmt = nullptr;
+  if (input.Open(info.path, deadline) < 0 || !FindStreams(fmt = input.get(), info, info.videoStream) ||
+      av_seek_frame(fmt, -1, from, AVSEEK_FLAG_BYTE) < 0)
+    return start.store(kNoSplit);
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+  AVPacket* pkt = av_packet_alloc();
+  while (av_read_frame(fmt, pkt) >= 0 && !cancel) {
+    const bool clean = pkt->stream_index == info.videoStream && (pkt->flags & AV_PKT_FLAG_KEY) &&
+                       pkt->pos > from && (!typed || PictureType(typed, pkt->data, pkt->size) == 'I');
+    if (clean) {
+      tail.packets.push_back({pkt->pts, pkt->dts, pkt->pos, true, typed ? 'I' : char(0)});
+      tail.allPts = pkt->pts != AV_NOPTS_VALUE;
+      start.store(pkt->pos);
+      break;
+    }
+    av_packet_unref(pkt);
+  }
+  av_packet_unref(pkt);
+  av_packet_free(&pkt);
+  if (tail.packets.empty()) return start.store(kNoSplit);
+  ReadPackets(fmt, info.videoStream, typed, tail, nullptr, &cancel);
+}
+
+// Reads every video packet's header fields, in decoding order. Big files without an index are
+// read in two halves at once; the first half ends where the second one's first keyframe is.
+PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadline* deadline) {
+  const int typed = TypedCodec(fmt->streams[info.videoStream]->codecpar->codec_id);
+  const int64_t size = avio_size(fmt->pb);
+  PacketScan head;
+  if (!info.byteSeek || size < kSplitScanBytes) {
+    ReadPackets(fmt, info.videoStream, typed, head, nullptr, nullptr);
+    return head;
+  }
+  PacketScan tail;
+  std::atomic<int64_t> start{kNoPosition};
+  std::atomic<bool> cancel{false};
+  std::thread second([&] { ScanTail(info, size / 2, deadline, typed, start, cancel, tail); });
+  ReadPackets(fmt, info.videoStream, typed, head, &start, nullptr);
+  cancel = !head.met;
+  second.join();
+  if (!head.met) return head;
+  head.packets.insert(head.packets.end(), tail.packets.begin(), tail.packets.end());
+  head.allPts = head.allPts && tail.allPts;
+  head.rc = tail.rc;
+  return head;
+}
+
+bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, QString& reason) {
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
     if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
   std::vector<PacketInfo> packets;
-  bool allPts = true;
   const AVCodecID id = fmt->streams[info.videoStream]->codecpar->codec_id;
-  const int typedCodec = id == AV_CODEC_ID_MPEG4 ? 4
-                         : id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO ? 1
-                                                                                        : 0;
   const bool decodeOrder =
       NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
   // Containers whose index lists every sample: no need to read the file through.
@@ -168,28 +256,17 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, QString& reason) {
     av_seek_frame(fmt, info.videoStream, INT64_MIN, AVSEEK_FLAG_BACKWARD);
   }
   // Without picture types to read, a decoding-order index says all there is to know.
-  if (decodeOrder && !typedCodec && PacketsFromIndex(fmt->streams[info.videoStream], packets)) {
+  if (decodeOrder && !TypedCodec(id) && PacketsFromIndex(fmt->streams[info.videoStream], packets)) {
     info.index.Build(std::move(packets), false);
     info.frameCount = info.index.FrameCount();
     info.seconds = info.frameCount / info.Fps();
     return true;
   }
-  AVPacket* pkt = av_packet_alloc();
-  int rc = 0;
-  while ((rc = av_read_frame(fmt, pkt)) >= 0) {
-    // Packets flagged for discarding (before an edit list's start) give no picture.
-    if (pkt->stream_index == info.videoStream && pkt->size > 0 && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
-      packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0,
-                         PictureType(typedCodec, pkt->data, pkt->size)});
-      allPts = allPts && pkt->pts != AV_NOPTS_VALUE;
-    }
-    av_packet_unref(pkt);
-  }
-  av_packet_free(&pkt);
-  if (rc != AVERROR_EOF && packets.empty())
-    return reason = "The movie cannot be read: " + AvErrorText(rc), false;
-  if (packets.empty()) return reason = "The movie holds no pictures.", false;
-  info.index.Build(std::move(packets), allPts && !decodeOrder);
+  PacketScan scan = ScanPackets(fmt, info, deadline);
+  if (scan.rc != AVERROR_EOF && scan.packets.empty())
+    return reason = "The movie cannot be read: " + AvErrorText(scan.rc), false;
+  if (scan.packets.empty()) return reason = "The movie holds no pictures.", false;
+  info.index.Build(std::move(scan.packets), scan.allPts && !decodeOrder);
   info.frameCount = info.index.FrameCount();
   info.seconds = info.frameCount / info.Fps();
   return true;
@@ -260,7 +337,7 @@ uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaR
 
 uint32_t ScanMedia(MediaReader& reader, MediaInfo& info, QString& reason) {
   if (!info.HasVideo()) return mci::kOk;
-  if (!ScanVideo(reader.input.get(), info, reason))
+  if (!ScanVideo(reader.input.get(), info, &reader.deadline, reason))
     return reader.deadline.Passed() ? mci::kTimedOut : mci::kUnsupportedFormat;
   if (reader.deadline.Passed()) return reason = "Opening the movie took too long.", mci::kTimedOut;
   return mci::kOk;

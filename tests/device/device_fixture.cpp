@@ -35,6 +35,8 @@ Movies MakeAll() {
   s.container = "mpeg", s.codec = "mpeg2video", s.frames = 90, s.gop = 15, s.bframes = 2, s.audio = true;
   s.width = 176, s.height = 144;
   m.mpeg2 = Make(dir, "mpeg2.mpg", s);
+  s.width = 352, s.height = 288, s.frames = 300;
+  m.mpeg2Big = Make(dir, "mpeg2big.mpg", s);
   s = {};
   s.container = "mp4", s.codec = "h264", s.frames = 120, s.gop = 50, s.bframes = 2;
   m.mp4 = Make(dir, "h264.mp4", s);

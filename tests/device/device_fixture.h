@@ -18,6 +18,7 @@ struct Movies {
   QString h264;       // H.264 AVI, B-frames, GOP 120, 300 frames
   QString mpeg4;      // MPEG-4 Part 2 AVI, B-frames, GOP 100, 250 frames
   QString mpeg2;      // MPEG-2 program stream, GOP 15, B-frames, 90 frames, sound
+  QString mpeg2Big;   // the same at 352x288, 300 frames: big enough to be counted in two halves
   QString mp4;        // H.264 MP4, B-frames, GOP 50, 120 frames
   QString mkv;        // MPEG-4 Part 2 Matroska, B-frames, GOP 40, 100 frames
   QString fast;       // 250 fps MJPEG AVI, 1000 frames (fine-grained positions for speed checks)

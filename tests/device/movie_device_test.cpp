@@ -21,6 +21,7 @@ const MovieCase kVideoMovies[] = {
     {"H.264 AVI, B-frames, GOP 120", &Movies::h264, 300},
     {"MPEG-4 AVI, B-frames, GOP 100", &Movies::mpeg4, 250},
     {"MPEG-2 program stream, GOP 15", &Movies::mpeg2, 90},
+    {"MPEG-2 program stream, 300 frames (counted in two halves)", &Movies::mpeg2Big, 300},
     {"H.264 MP4, B-frames", &Movies::mp4, 120},
     {"MPEG-4 Matroska, B-frames", &Movies::mkv, 100},
 };
