@@ -7,6 +7,7 @@ extern "C" {
 
 #include <QFileInfo>
 #include <atomic>
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -21,6 +22,8 @@ constexpr const char* kByteSeekFormats[] = {"mpeg", "mpegts", "mpegvideo", "h264
                                             "vc1", "cavsvideo"};
 // Containers whose packets carry decoding order only; their frames are counted from keyframes.
 constexpr const char* kDecodeOrderFormats[] = {"avi"};
+// How far into a file without a header its streams are looked for (FFmpeg reads 5 s by default).
+constexpr int64_t kAnalyzeMicroseconds = 1000000;
 // Containers whose index lists every sample with its decoding timestamp.
 constexpr const char* kSampleIndexFormats[] = {"mov,mp4,m4a,3gp,3g2,mj2"};
 
@@ -159,9 +162,10 @@ struct PacketScan {
   bool met = false;    // reading stopped at the packet asked for
 };
 
-constexpr int64_t kNoPosition = -1;           // the other half's start is not known (yet)
-constexpr int64_t kNoSplit = INT64_MAX;       // the other half found no start: read on to the end
-constexpr int64_t kSplitScanBytes = 512 << 10;  // files read by two readers from this size on
+constexpr int64_t kNoPosition = -1;              // a part's start is not known (yet)
+constexpr int64_t kNoSplit = INT64_MAX;          // a part found no start: the one before reads on
+constexpr int64_t kBytesPerScanPart = 256 << 10;  // files without an index are read in parts of
+constexpr int kMaxScanParts = 4;                  // at least this size, by this many readers at most
 
 // Reads the video packets to the end, or up to the packet at byte `*stopAt` (not included).
 void ReadPackets(AVFormatContext* fmt, int stream, int typed, PacketScan& out,
@@ -184,57 +188,75 @@ void ReadPackets(AVFormatContext* fmt, int stream, int typed, PacketScan& out,
   av_packet_free(&pkt);
 }
 
-// The second half of a file without an index, read by a reader of its own from the first
-// keyframe after byte `from`; `start` receives that keyframe's byte position (kNoSplit: none).
-void ScanTail(const MediaInfo& info, int64_t from, const Deadline* deadline, int typed,
-              std::atomic<int64_t>& start, const std::atomic<bool>& cancel, PacketScan& tail) {
-  InputFile input;
-  AVFormatContext* fmt = nullptr;
-  if (input.Open(info.path, deadline) < 0 || !FindStreams(fmt = input.get(), info, info.videoStream) ||
-      av_seek_frame(fmt, -1, from, AVSEEK_FLAG_BYTE) < 0)
-    return start.store(kNoSplit);
-  for (unsigned i = 0; i < fmt->nb_streams; ++i)
-    if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+// One part of the scan after the first: its own reader, from the first keyframe after byte
+// `from` (its position goes to `start`, kNoSplit when there is none) up to the next part's start.
+struct ScanPart {
+  int64_t from = 0;
+  std::atomic<int64_t> start{kNoPosition};
+  PacketScan scan;
+};
+
+// Reads up to the first keyframe after byte `from`; false when there is none.
+bool FindPartStart(AVFormatContext* fmt, const MediaInfo& info, int typed, ScanPart& part,
+                   const std::atomic<bool>& cancel) {
   AVPacket* pkt = av_packet_alloc();
-  while (av_read_frame(fmt, pkt) >= 0 && !cancel) {
-    const bool clean = pkt->stream_index == info.videoStream && (pkt->flags & AV_PKT_FLAG_KEY) &&
-                       pkt->pos > from && (!typed || PictureType(typed, pkt->data, pkt->size) == 'I');
-    if (clean) {
-      tail.packets.push_back({pkt->pts, pkt->dts, pkt->pos, true, typed ? 'I' : char(0)});
-      tail.allPts = pkt->pts != AV_NOPTS_VALUE;
-      start.store(pkt->pos);
-      break;
+  bool found = false;
+  while (!found && !cancel && av_read_frame(fmt, pkt) >= 0) {
+    found = pkt->stream_index == info.videoStream && (pkt->flags & AV_PKT_FLAG_KEY) &&
+            pkt->pos > part.from && (!typed || PictureType(typed, pkt->data, pkt->size) == 'I');
+    if (found) {
+      part.scan.packets.push_back({pkt->pts, pkt->dts, pkt->pos, true, typed ? 'I' : char(0)});
+      part.scan.allPts = pkt->pts != AV_NOPTS_VALUE;
+      part.start.store(pkt->pos);
     }
     av_packet_unref(pkt);
   }
-  av_packet_unref(pkt);
   av_packet_free(&pkt);
-  if (tail.packets.empty()) return start.store(kNoSplit);
-  ReadPackets(fmt, info.videoStream, typed, tail, nullptr, &cancel);
+  return found;
+}
+
+void ScanLaterPart(const MediaInfo& info, const Deadline* deadline, int typed, ScanPart& part,
+                   const std::atomic<int64_t>* nextStart, const std::atomic<bool>& cancel) {
+  InputFile input;
+  AVFormatContext* fmt = nullptr;
+  if (input.Open(info.path, deadline) < 0 || !FindStreams(fmt = input.get(), info, info.videoStream) ||
+      av_seek_frame(fmt, -1, part.from, AVSEEK_FLAG_BYTE) < 0)
+    return part.start.store(kNoSplit);
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+  if (!FindPartStart(fmt, info, typed, part, cancel)) return part.start.store(kNoSplit);
+  ReadPackets(fmt, info.videoStream, typed, part.scan, nextStart, &cancel);
 }
 
 // Reads every video packet's header fields, in decoding order. Big files without an index are
-// read in two halves at once; the first half ends where the second one's first keyframe is.
+// read in parts at once, each part ending where the next one's first keyframe is; where a part
+// does not meet the next one's start, it reads on to the end and the later parts are dropped.
 PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadline* deadline) {
   const int typed = TypedCodec(fmt->streams[info.videoStream]->codecpar->codec_id);
   const int64_t size = avio_size(fmt->pb);
-  PacketScan head;
-  if (!info.byteSeek || size < kSplitScanBytes) {
-    ReadPackets(fmt, info.videoStream, typed, head, nullptr, nullptr);
-    return head;
-  }
-  PacketScan tail;
-  std::atomic<int64_t> start{kNoPosition};
+  const int parts = info.byteSeek ? int(std::clamp<int64_t>(size / kBytesPerScanPart, 1, kMaxScanParts)) : 1;
+  std::vector<ScanPart> later(parts - 1);
   std::atomic<bool> cancel{false};
-  std::thread second([&] { ScanTail(info, size / 2, deadline, typed, start, cancel, tail); });
-  ReadPackets(fmt, info.videoStream, typed, head, &start, nullptr);
-  cancel = !head.met;
-  second.join();
-  if (!head.met) return head;
-  head.packets.insert(head.packets.end(), tail.packets.begin(), tail.packets.end());
-  head.allPts = head.allPts && tail.allPts;
-  head.rc = tail.rc;
-  return head;
+  std::vector<std::thread> readers;
+  for (int k = 0; k < parts - 1; ++k) {
+    later[k].from = size * (k + 1) / parts;
+    const std::atomic<int64_t>* next = k + 1 < parts - 1 ? &later[k + 1].start : nullptr;
+    readers.emplace_back([&, k, next] { ScanLaterPart(info, deadline, typed, later[k], next, cancel); });
+  }
+  PacketScan all;
+  ReadPackets(fmt, info.videoStream, typed, all, later.empty() ? nullptr : &later[0].start, nullptr);
+  bool joined = all.met;
+  for (int k = 0; k < parts - 1; ++k) {
+    if (!joined) cancel = true;
+    readers[k].join();
+    if (!joined) continue;
+    const PacketScan& part = later[k].scan;
+    all.packets.insert(all.packets.end(), part.packets.begin(), part.packets.end());
+    all.allPts = all.allPts && part.allPts;
+    all.rc = part.rc;
+    joined = part.met;
+  }
+  return all;
 }
 
 bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, QString& reason) {
@@ -310,6 +332,7 @@ uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaR
   }
   AVFormatContext* fmt = reader.input.get();
   info.needsStreamInfo = NeedsStreamInfo(fmt);
+  if (info.needsStreamInfo) fmt->max_analyze_duration = kAnalyzeMicroseconds;
   if (info.needsStreamInfo && avformat_find_stream_info(fmt, nullptr) < 0 && fmt->nb_streams == 0)
     return reason = "The file holds no streams that can be played.", mci::kUnsupportedFormat;
   info.container = QString::fromUtf8(fmt->iformat->long_name ? fmt->iformat->long_name

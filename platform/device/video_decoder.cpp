@@ -46,11 +46,12 @@ bool VideoDecoder::Open(QString& error) {
   codec_ = avcodec_alloc_context3(decoder);
   avcodec_parameters_to_context(codec_, par);
   codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxDecodeThreads);
-  // Frame threads hold back the first picture after a seek until each has one; intra-only
-  // codecs are seeked to every frame, so they use slice threads alone.
+  // Frame threads hold back the first picture after a seek until each has one. Intra-only codecs
+  // (seeked to every frame) and MPEG-1/2 (light to decode, short groups) use slice threads alone.
   const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
-  const bool intraOnly = desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY);
-  codec_->thread_type = intraOnly ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
+  const bool sliced = (desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY)) ||
+                      par->codec_id == AV_CODEC_ID_MPEG1VIDEO || par->codec_id == AV_CODEC_ID_MPEG2VIDEO;
+  codec_->thread_type = sliced ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
   codec_->pkt_timebase = fmt->streams[info_.videoStream]->time_base;
   if (const int rc = avcodec_open2(codec_, decoder, nullptr); rc < 0)
     return error = "The decoder cannot start: " + AvErrorText(rc), false;
