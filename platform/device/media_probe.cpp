@@ -22,8 +22,6 @@ constexpr const char* kByteSeekFormats[] = {"mpeg", "mpegts", "mpegvideo", "h264
                                             "vc1", "cavsvideo"};
 // Containers whose packets carry decoding order only; their frames are counted from keyframes.
 constexpr const char* kDecodeOrderFormats[] = {"avi"};
-// How far into a file without a header its streams are looked for (FFmpeg reads 5 s by default).
-constexpr int64_t kAnalyzeMicroseconds = 1000000;
 // Containers whose index lists every sample with its decoding timestamp.
 constexpr const char* kSampleIndexFormats[] = {"mov,mp4,m4a,3gp,3g2,mj2"};
 
@@ -332,7 +330,6 @@ uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaR
   }
   AVFormatContext* fmt = reader.input.get();
   info.needsStreamInfo = NeedsStreamInfo(fmt);
-  if (info.needsStreamInfo) fmt->max_analyze_duration = kAnalyzeMicroseconds;
   if (info.needsStreamInfo && avformat_find_stream_info(fmt, nullptr) < 0 && fmt->nb_streams == 0)
     return reason = "The file holds no streams that can be played.", mci::kUnsupportedFormat;
   info.container = QString::fromUtf8(fmt->iformat->long_name ? fmt->iformat->long_name
