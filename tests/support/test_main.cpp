@@ -5,6 +5,10 @@
 int main(int argc, char** argv) {
   // Tests never make a sound: SDL's dummy driver takes the samples at the device's pace.
   if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+  // Without a session bus, SDL's D-Bus client would fork a bus launcher from a process whose other
+  // threads may hold the allocator's lock; tests need no bus.
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
