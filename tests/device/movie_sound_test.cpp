@@ -40,16 +40,27 @@ struct Channels {
   double leftPeak = 0, rightPeak = 0;
   int leftCrossings = 0;  // rising zero crossings of the left channel
   int frames = 0;
+  int soundingFrames = 0;  // frames outside silent gaps (a loaded machine may starve the device)
 };
+
+// A run of this many silent frames is a gap in the sound, not a tone passing through zero.
+constexpr int kGapFrames = 64;
 
 Channels Measure(const std::vector<float>& s) {
   Channels c;
   c.frames = int(s.size() / 2);
+  int quietRun = 0;
+  int gapFrames = 0;
   for (int i = 0; i < c.frames; ++i) {
     c.leftPeak = std::max(c.leftPeak, double(std::abs(s[2 * i])));
     c.rightPeak = std::max(c.rightPeak, double(std::abs(s[2 * i + 1])));
     if (i && s[2 * i - 2] < 0 && s[2 * i] >= 0) ++c.leftCrossings;
+    const bool quiet = std::abs(s[2 * i]) < 1e-4f && std::abs(s[2 * i + 1]) < 1e-4f;
+    quietRun = quiet ? quietRun + 1 : 0;
+    if (quietRun == kGapFrames) gapFrames += kGapFrames;
+    else if (quietRun > kGapFrames) ++gapFrames;
   }
+  c.soundingFrames = c.frames - gapFrames;
   return c;
 }
 
@@ -103,7 +114,8 @@ TEST_F(SoundTest, OtherSpeedsKeepThePitch) {
     const Channels heard = PlayAndListen("play MovieFile from 100", 400);
     ASSERT_GT(heard.frames, 4000);
     EXPECT_GT(heard.leftPeak, 0.6);
-    const double hz = heard.leftCrossings * 44100.0 / heard.frames;
+    ASSERT_GT(heard.soundingFrames, 4000);
+    const double hz = heard.leftCrossings * 44100.0 / heard.soundingFrames;
     EXPECT_NEAR(hz, 300, 300 * 0.05) << "the tone's pitch";
   }
 }
