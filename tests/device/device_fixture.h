@@ -2,7 +2,9 @@
 // keeps what it is given, and the generated movies (made once per test program).
 #pragma once
 
+#include <QApplication>
 #include <QImage>
+#include <QWidget>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,6 +14,20 @@
 #include "tools/moviegen/moviegen.h"
 
 namespace devtest {
+
+// The device's top-level window with this title (the movie's file name), or null.
+inline QWidget* TopLevelTitled(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+// The borderless full-screen window while it is shown, or null.
+inline QWidget* VisibleFullScreen() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->windowFlags() & Qt::FramelessWindowHint)) return w;
+  return nullptr;
+}
 
 struct Movies {
   QString mjpeg;      // 160x120 25 fps MJPEG AVI, 60 frames, stereo sound

@@ -12,18 +12,6 @@
 namespace devtest {
 namespace {
 
-QWidget* TopLevelTitled(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->windowTitle() == title) return w;
-  return nullptr;
-}
-
-QWidget* VisibleFullScreen() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && (w->windowFlags() & Qt::FramelessWindowHint)) return w;
-  return nullptr;
-}
-
 TEST_F(DeviceTest, PlayFromToStopsExactlyAtTheToFrame) {
   struct Case {
     const char* command;

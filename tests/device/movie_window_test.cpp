@@ -10,22 +10,10 @@
 namespace devtest {
 namespace {
 
-QWidget* Titled(const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->windowTitle() == title) return w;
-  return nullptr;
-}
-
-QWidget* VisibleFullScreen() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && (w->windowFlags() & Qt::FramelessWindowHint)) return w;
-  return nullptr;
-}
-
 TEST_F(DeviceTest, TheWindowPaintsTheFrameOfThePosition) {
   Open(TestMovies().h264);
   ASSERT_EQ(Send("window MovieFile state show"), 0u);
-  QWidget* window = Titled("h264.avi");
+  QWidget* window = TopLevelTitled("h264.avi");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   for (int n : {0, 211, 17, 18, 17, 299}) {
@@ -39,7 +27,7 @@ TEST_F(DeviceTest, TheWindowPaintsTheFrameOfThePosition) {
 TEST_F(DeviceTest, WhereAndPutRoundTripOnTheScreen) {
   Open(TestMovies().mjpeg);
   ASSERT_EQ(Send("window MovieFile state show"), 0u);
-  QWidget* window = Titled("mjpeg.avi");
+  QWidget* window = TopLevelTitled("mjpeg.avi");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   struct Case {
@@ -71,7 +59,7 @@ TEST_F(DeviceTest, FullScreenCoversTheScreenAndADoubleClickGoesBack) {
   QTest::qWait(50);
   EXPECT_EQ(VisibleFullScreen(), nullptr);
   EXPECT_EQ(Ask("status MovieFile mode"), "playing");
-  EXPECT_TRUE(Titled("h264.avi")->isVisible());
+  EXPECT_TRUE(TopLevelTitled("h264.avi")->isVisible());
   Send("stop MovieFile");
 }
 
