@@ -32,6 +32,7 @@ void CacheWorker::Start() {
 }
 
 void CacheWorker::Run() {
+  decoder_.UseThreads();
   std::unique_lock lock(store_.mutex);
   while (!store_.quit) {
     const int want = NextWanted();

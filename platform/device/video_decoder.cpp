@@ -41,22 +41,43 @@ bool VideoDecoder::Open(QString& error) {
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
     if (int(i) != info_.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
   const AVCodecParameters* par = info_.videoParameters.get();
-  const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
-  if (!decoder) return error = "No decoder for " + CodecName(par->codec_id) + ".", false;
-  codec_ = avcodec_alloc_context3(decoder);
-  avcodec_parameters_to_context(codec_, par);
-  codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxDecodeThreads);
-  // Frame threads hold back the first picture after a seek until each has one. Intra-only codecs
-  // (seeked to every frame) and MPEG-1/2 (light to decode, short groups) use slice threads alone.
-  const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
-  const bool sliced = (desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY)) ||
-                      par->codec_id == AV_CODEC_ID_MPEG1VIDEO || par->codec_id == AV_CODEC_ID_MPEG2VIDEO;
-  codec_->thread_type = sliced ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
-  codec_->pkt_timebase = fmt->streams[info_.videoStream]->time_base;
-  if (const int rc = avcodec_open2(codec_, decoder, nullptr); rc < 0)
+  decoder_ = avcodec_find_decoder(par->codec_id);
+  if (!decoder_) return error = "No decoder for " + CodecName(par->codec_id) + ".", false;
+  // The first picture is decoded on one thread: starting the decoder's threads costs more than
+  // they save on a single picture, and frame threads would first read a picture per thread.
+  if (const int rc = OpenCodec(false); rc < 0)
     return error = "The decoder cannot start: " + AvErrorText(rc), false;
   packet_ = av_packet_alloc();
   return true;
+}
+
+int VideoDecoder::OpenCodec(bool threaded) {
+  avcodec_free_context(&codec_);
+  const AVCodecParameters* par = info_.videoParameters.get();
+  codec_ = avcodec_alloc_context3(decoder_);
+  if (!codec_) return AVERROR(ENOMEM);
+  avcodec_parameters_to_context(codec_, par);
+  codec_->thread_count = 1;
+  if (threaded) {
+    codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxDecodeThreads);
+    // Frame threads hold back the first picture after a seek until each has one. Intra-only
+    // codecs (seeked to every frame) and MPEG-1/2 (light to decode, short groups) use slice
+    // threads alone.
+    const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
+    const bool sliced = (desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY)) ||
+                        par->codec_id == AV_CODEC_ID_MPEG1VIDEO || par->codec_id == AV_CODEC_ID_MPEG2VIDEO;
+    codec_->thread_type = sliced ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
+  }
+  codec_->pkt_timebase = input_.get()->streams[info_.videoStream]->time_base;
+  return avcodec_open2(codec_, decoder_, nullptr);
+}
+
+void VideoDecoder::UseThreads() {
+  if (OpenCodec(true) < 0) OpenCodec(false);
+  // A fresh decoder has seen nothing: the next frames come from a StartGroup.
+  group_ = -1;
+  last_ = -1;
+  packetPending_ = flushed_ = ended_ = false;
 }
 
 bool VideoDecoder::SeekNear(const PacketInfo& key) {

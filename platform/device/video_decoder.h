@@ -8,6 +8,7 @@
 #include "platform/device/ff_util.h"
 #include "platform/device/media_probe.h"
 
+struct AVCodec;
 struct AVCodecContext;
 struct AVPacket;
 
@@ -27,11 +28,16 @@ class VideoDecoder {
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
+  // Opens the reader and a decoder on one thread, for the first picture.
   bool Open(QString& error);
+  // Restarts the decoder with its threads, for decoding on after the first picture (on the
+  // worker's thread, so that starting them does not delay the open). The next frames come from a
+  // StartGroup.
+  void UseThreads();
   // Positions the reader at a group's keyframe; the next frames come from there.
   bool StartGroup(int group);
   // The file's first picture (frame 0), read from the start without the frame index, which may
-  // still be in the making. Decoding goes on from there in group 0.
+  // still be in the making. Decoding goes on from there in group 0 (until UseThreads).
   bool FirstFrame(DecodedFrame& out);
   // The next picture in presentation order. False at the end of the stream or on a failure.
   bool Next(DecodedFrame& out);
@@ -49,6 +55,9 @@ class VideoDecoder {
 
   const MediaInfo& info_;
   InputFile input_;
+  int OpenCodec(bool threaded);  // (re)opens codec_; an FFmpeg error code
+
+  const AVCodec* decoder_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVPacket* packet_ = nullptr;
   bool packetPending_ = false;  // packet_ holds a read packet not yet sent to the decoder
