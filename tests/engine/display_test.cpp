@@ -9,11 +9,7 @@ namespace {
 class Display : public testing::PlayerFixture {
  protected:
   Display() {
-    // One seek-bar unit per pixel across, one row per pixel down.
-    f.Picture2.Move(0, 0, 100, 10);
-    f.Picture2.SetAutoRedraw(true);
-    f.Picture2.SetScale(100, 10);
-    f.show();  // the drawing takes the box's size when the window is shown
+    OneUnitPerPixel(f.Picture2, 100, 10);  // one seek-bar unit a pixel across, one row a pixel down
   }
   QRgb BarAt(int x) {
     const QImage& surface = f.Picture2.Surface();

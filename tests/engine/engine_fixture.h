@@ -44,6 +44,15 @@ class PlayerFixture : public ::testing::Test {
     p.st.DeviceKind = kind;
   }
 
+  // Gives a picture box one unit a pixel at the window's top left, with a persistent drawing, and
+  // shows the window, since the drawing takes the box's size when the window is shown.
+  void OneUnitPerPixel(ui::PictureBox& box, float width, float height) {
+    box.Move(0, 0, width, height);
+    box.SetAutoRedraw(true);
+    box.SetScale(width, height);
+    f.show();
+  }
+
   bool Shows(const ui::Image& image, const ui::Image& holder) const {
     return image.Picture() == holder.Picture();
   }

@@ -12,11 +12,7 @@ constexpr uint32_t kDark = 0x00000080;
 class Volume : public testing::PlayerFixture {
  protected:
   Volume() {
-    // One meter unit per pixel, so that pixels can be read at meter places.
-    f.PicVol.Move(0, 0, 1000, 150);
-    f.PicVol.SetAutoRedraw(true);
-    f.PicVol.SetScale(1000, 150);
-    f.show();  // the drawing takes the box's size when the window is shown
+    OneUnitPerPixel(f.PicVol, 1000, 150);  // pixels can be read at meter places
     f.LblVolLeft.SetForeColor(kRed);
     f.LblVolRight.SetForeColor(kRed);
     p.st.VolLeft = 700;
