@@ -76,6 +76,12 @@ void SetAudioTap(AudioTap t) {
 }
 
 SoundSystem::~SoundSystem() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  queued_.notify_all();
+  if (closer_.joinable()) closer_.join();
   if (state_ == State::kStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -83,6 +89,43 @@ bool SoundSystem::Ready() {
   if (state_ == State::kUntried)
     state_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? State::kStarted : State::kFailed;
   return state_ == State::kStarted;
+}
+
+uint32_t SoundSystem::OpenDevice(const SDL_AudioSpec& want, SDL_AudioSpec& have, QString& error,
+                                 const std::atomic<bool>& cancel) {
+  constexpr auto kCancelCheck = std::chrono::milliseconds(2);  // how often `cancel` is looked at
+  std::unique_lock lock(mutex_);
+  while (!queued_.wait_for(lock, kCancelCheck, [this] { return closing_.empty(); }))
+    if (cancel) return error = "The movie was closed.", 0;
+  if (!Ready()) return error = "No sound driver.", 0;
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device) error = SDL_GetError();
+  return device;
+}
+
+void SoundSystem::CloseLater(uint32_t device) {
+  {
+    std::lock_guard lock(mutex_);
+    closing_.push_back(device);
+    if (!closer_.joinable()) closer_ = std::thread([this] { RunCloser(); });
+  }
+  queued_.notify_all();
+}
+
+// Closes the queued devices one by one; at the end, those still queued. A device leaves the queue
+// once it is closed, so that none opens meanwhile.
+void SoundSystem::RunCloser() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return quit_ || !closing_.empty(); });
+    if (closing_.empty()) return;
+    const uint32_t device = closing_.front();
+    lock.unlock();
+    SDL_CloseAudioDevice(device);
+    lock.lock();
+    closing_.pop_front();
+    queued_.notify_all();
+  }
 }
 
 struct AudioOutput::Impl {
@@ -99,10 +142,18 @@ struct AudioOutput::Impl {
   void Deliver(AVFrame* converted);
   void PushWhole(const float* samples, int frames);
 
+  void Start();  // the feeder thread's beginning: the device, then the decoder
+
   const MediaInfo& info;
   SoundSystem& sound;
+  int rate = 44100;  // the device's sample rate (set by the feeder before it feeds)
+
+  // The device, opened by the feeder; play and stop may come before it is there (deviceMutex).
+  std::mutex deviceMutex;
   SDL_AudioDeviceID device = 0;
-  int rate = 44100;  // the device's sample rate
+  bool deviceRuns = false;  // what play and stop asked of it
+  std::atomic<bool> closing{false};  // the output is going: a device need not be waited for
+  void RunDevice(bool run);
 
   // Shared with the callback (ringMutex).
   std::mutex ringMutex;
@@ -142,6 +193,7 @@ struct AudioOutput::Impl {
 };
 
 AudioOutput::Impl::~Impl() {
+  closing = true;
   {
     std::lock_guard lock(ringMutex);
     quit = true;
@@ -149,14 +201,16 @@ AudioOutput::Impl::~Impl() {
   ringRoom.notify_all();
   if (feeder.joinable()) feeder.join();
   if (nullDevice.joinable()) nullDevice.join();
-  if (device) SDL_CloseAudioDevice(device);
+  if (device) {
+    SDL_PauseAudioDevice(device, 1);  // no callback comes after this
+    sound.CloseLater(device);
+  }
   avfilter_graph_free(&graph);
   swr_free(&swr);
   avcodec_free_context(&codec);
 }
 
 bool AudioOutput::Impl::OpenDevice(QString& error) {
-  if (!sound.Ready()) return error = "No sound driver.", false;
   SDL_AudioSpec want{}, have{};
   want.freq = info.sampleRate > 0 ? info.sampleRate : 44100;
   want.format = AUDIO_F32SYS;
@@ -164,13 +218,43 @@ bool AudioOutput::Impl::OpenDevice(QString& error) {
   want.samples = kDeviceSamples;
   want.callback = &Impl::Callback;
   want.userdata = this;
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!device) return error = SDL_GetError(), false;
+  const SDL_AudioDeviceID opened = sound.OpenDevice(want, have, error, closing);
+  if (!opened) return false;
   const char* driver = SDL_GetCurrentAudioDriver();
-  clocked = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0;
-  rate = have.freq;
-  ring = SampleRing(int(rate * kRingSeconds));
+  {
+    std::lock_guard lock(ringMutex);
+    clocked = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0;
+    rate = have.freq;
+    ring = SampleRing(int(rate * kRingSeconds));
+  }
+  std::lock_guard lock(deviceMutex);
+  device = opened;
+  SDL_PauseAudioDevice(device, deviceRuns ? 0 : 1);
   return true;
+}
+
+void AudioOutput::Impl::RunDevice(bool run) {
+  std::lock_guard lock(deviceMutex);
+  deviceRuns = run;
+  if (device) SDL_PauseAudioDevice(device, run ? 0 : 1);
+}
+
+void AudioOutput::Impl::Start() {
+  QString why;
+  if (!OpenDevice(why)) {
+    {
+      std::lock_guard lock(ringMutex);
+      rate = info.sampleRate > 0 ? info.sampleRate : 44100;
+      ring = SampleRing(int(rate * kRingSeconds));
+    }
+    nullDevice = std::thread([this] { RunNullDevice(); });
+  }
+  {
+    std::lock_guard lock(ringMutex);
+    if (quit) return;
+  }
+  // A sound that cannot be decoded stays silent.
+  if (OpenDecoder(why)) Feed();
 }
 
 bool AudioOutput::Impl::OpenDecoder(QString& error) {
@@ -366,9 +450,8 @@ void AudioOutput::Impl::Feed() {
 
 bool AudioOutput::HeardSeconds(double& seconds) const {
   constexpr int kMinHeardFrames = 4 * kDeviceSamples;  // before that, the start is still settling
-  if (!impl_->clocked) return false;
   std::lock_guard lock(impl_->ringMutex);
-  if (!impl_->playing || impl_->handedFrames < kMinHeardFrames) return false;
+  if (!impl_->clocked || !impl_->playing || impl_->handedFrames < kMinHeardFrames) return false;
   // The device plays about one block behind what it has been handed.
   const double heard = double(impl_->handedFrames - kDeviceSamples) / impl_->rate;
   seconds = impl_->playSeconds + heard * impl_->playTempo;
@@ -379,18 +462,10 @@ AudioOutput::AudioOutput(const MediaInfo& info, SoundSystem& sound)
     : impl_(std::make_unique<Impl>(info, sound)) {}
 AudioOutput::~AudioOutput() = default;
 
-bool AudioOutput::Open(QString& error) {
-  if (!impl_->OpenDevice(error)) {
-    impl_->rate = impl_->info.sampleRate > 0 ? impl_->info.sampleRate : 44100;
-    impl_->ring = SampleRing(int(impl_->rate * kRingSeconds));
-    impl_->nullDevice = std::thread([impl = impl_.get()] { impl->RunNullDevice(); });
-  }
-  // The decoder opens on the feeder's own thread, while the movie's first picture is shown; a
-  // sound that cannot be decoded stays silent.
-  impl_->feeder = std::thread([impl = impl_.get()] {
-    QString why;
-    if (impl->OpenDecoder(why)) impl->Feed();
-  });
+bool AudioOutput::Open(QString&) {
+  // The device and the decoder open on the feeder's own thread, while the movie's first picture
+  // is shown; play may start before they are there.
+  impl_->feeder = std::thread([impl = impl_.get()] { impl->Start(); });
   return true;
 }
 
@@ -413,7 +488,7 @@ void AudioOutput::Play(double seconds, int speed) {
   }
   impl_->ringRoom.notify_all();
   impl_->nullRunning = true;
-  if (impl_->device) SDL_PauseAudioDevice(impl_->device, 0);
+  impl_->RunDevice(true);
 }
 
 void AudioOutput::Stop() {
@@ -425,7 +500,7 @@ void AudioOutput::Stop() {
   }
   impl_->ringRoom.notify_all();
   impl_->nullRunning = false;
-  if (impl_->device) SDL_PauseAudioDevice(impl_->device, 1);
+  impl_->RunDevice(false);
 }
 
 }  // namespace dev

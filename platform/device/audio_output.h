@@ -4,11 +4,19 @@
 // Outside 500..2000 thousandths of normal speed, and in reverse play, it is silent.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <QString>
+#include <thread>
 
 #include "platform/device/media_probe.h"
+
+struct SDL_AudioSpec;
 
 namespace dev {
 
@@ -20,16 +28,32 @@ using AudioTap = std::function<void(const float* samples, int frames)>;
 void SetAudioTap(AudioTap tap);
 
 // SDL's sound part, started once for the device type (not for every movie) and stopped with it.
+// Devices are opened on the movies' sound threads and closed on its own thread: SDL waits for a
+// device's thread to end (tens of milliseconds), which a close need not wait for. Opening and
+// closing take turns, so that a new device is opened only once the old ones are gone.
 class SoundSystem {
  public:
   SoundSystem() = default;
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
   ~SoundSystem();
-  bool Ready();  // starts it on first use; false when there is no sound driver (not tried again)
+  // Opens a device, paused, as SDL_OpenAudioDevice; 0 without a sound driver or device, with
+  // the reason in `error`, or when `cancel` is set while devices are still being closed.
+  uint32_t OpenDevice(const SDL_AudioSpec& want, SDL_AudioSpec& have, QString& error,
+                      const std::atomic<bool>& cancel);
+  // Closes a paused device later, on the closing thread.
+  void CloseLater(uint32_t device);
 
  private:
+  bool Ready();  // starts SDL's sound on first use; false without a sound driver (not tried again)
+  void RunCloser();
+
   enum class State { kUntried, kStarted, kFailed } state_ = State::kUntried;
+  std::mutex mutex_;               // opening devices, the queue
+  std::condition_variable queued_;
+  std::deque<uint32_t> closing_;   // devices still to close
+  bool quit_ = false;
+  std::thread closer_;             // started with the first close
 };
 
 class AudioOutput {
