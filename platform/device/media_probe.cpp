@@ -232,12 +232,16 @@ void ScanLaterPart(const MediaInfo& info, const Deadline* deadline, int typed, S
 PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadline* deadline) {
   const int typed = TypedCodec(fmt->streams[info.videoStream]->codecpar->codec_id);
   const int64_t size = avio_size(fmt->pb);
-  const int parts = info.byteSeek ? int(std::clamp<int64_t>(size / kBytesPerScanPart, 1, kMaxScanParts)) : 1;
+  // What the stream analysis read waits in the first reader's buffer, parsed: the parts share out
+  // the rest of the file.
+  const int64_t read = std::clamp<int64_t>(avio_tell(fmt->pb), 0, std::max<int64_t>(size, 0));
+  const int parts =
+      info.byteSeek ? int(std::clamp<int64_t>((size - read) / kBytesPerScanPart, 1, kMaxScanParts)) : 1;
   std::vector<ScanPart> later(parts - 1);
   std::atomic<bool> cancel{false};
   std::vector<std::thread> readers;
   for (int k = 0; k < parts - 1; ++k) {
-    later[k].from = size * (k + 1) / parts;
+    later[k].from = read + (size - read) * (k + 1) / parts;
     const std::atomic<int64_t>* next = k + 1 < parts - 1 ? &later[k + 1].start : nullptr;
     readers.emplace_back([&, k, next] { ScanLaterPart(info, deadline, typed, later[k], next, cancel); });
   }
