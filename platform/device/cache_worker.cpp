@@ -17,8 +17,8 @@ CacheWorker::~CacheWorker() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool CacheWorker::OpenFirst(QString& error) {
-  if (!decoder_.Open(error)) return false;
+bool CacheWorker::OpenFirst(QString& error, InputFile* reader) {
+  if (!decoder_.Open(error, reader)) return false;
   DecodedFrame first;
   if (!decoder_.FirstFrame(first)) return error = "The movie's first picture cannot be decoded.", false;
   frameBytes_ = first.picture->Bytes();

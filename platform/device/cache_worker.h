@@ -21,9 +21,9 @@ class CacheWorker {
   // `onFocusFrame` runs on the worker thread when the focus frame arrives (it must only post).
   CacheWorker(const MediaInfo& info, FrameStore& store, std::function<void()> onFocusFrame);
   ~CacheWorker();  // stops and joins the thread
-  // Opens the decoder and decodes the first picture into the store (the index may still be in
-  // the making); then Start runs the thread.
-  bool OpenFirst(QString& error);
+  // Opens the decoder (on `reader`'s file when given) and decodes the first picture into the
+  // store (the index may still be in the making); then Start runs the thread.
+  bool OpenFirst(QString& error, InputFile* reader = nullptr);
   void Start();
 
  private:

@@ -6,14 +6,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <utility>
+
 namespace dev {
-namespace {
-
-int InterruptWhenPassed(void* opaque) {
-  return static_cast<const Deadline*>(opaque)->Passed() ? 1 : 0;
-}
-
-}  // namespace
 
 QString AvErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -34,14 +29,27 @@ InputFile::~InputFile() {
 int InputFile::Open(const QString& path, const Deadline* deadline) {
   fmt_ = avformat_alloc_context();
   if (!fmt_) return AVERROR(ENOMEM);
-  if (deadline) {
-    fmt_->interrupt_callback.callback = InterruptWhenPassed;
-    fmt_->interrupt_callback.opaque = const_cast<Deadline*>(deadline);
-  }
+  interrupt_->deadline = deadline;
+  fmt_->interrupt_callback.callback = &InputFile::Interrupted;
+  fmt_->interrupt_callback.opaque = interrupt_.get();
   const QByteArray name = path.toUtf8();
   const int rc = avformat_open_input(&fmt_, name.constData(), nullptr, nullptr);
   if (rc < 0) fmt_ = nullptr;  // freed by avformat_open_input
   return rc;
+}
+
+int InputFile::Interrupted(void* opaque) {
+  const Deadline* deadline = static_cast<const Interrupt*>(opaque)->deadline;
+  return deadline && deadline->Passed() ? 1 : 0;
+}
+
+void InputFile::TakeFrom(InputFile& other) {
+  if (fmt_) avformat_close_input(&fmt_);
+  fmt_ = std::exchange(other.fmt_, nullptr);
+  // The file's reads keep asking the same record (FFmpeg copied its address), now without the
+  // other's deadline, which may end before the file does.
+  interrupt_ = std::exchange(other.interrupt_, std::make_unique<Interrupt>());
+  interrupt_->deadline = nullptr;
 }
 
 VideoFrame::~VideoFrame() { av_frame_free(&frame); }

@@ -39,9 +39,18 @@ class InputFile {
   // Opens the file; reads give up when `deadline` (if any) has passed. FFmpeg's error code or 0.
   int Open(const QString& path, const Deadline* deadline = nullptr);
   AVFormatContext* get() const { return fmt_; }
+  // Takes `other`'s open file (closing its own), without `other`'s deadline.
+  void TakeFrom(InputFile& other);
 
  private:
+  // What FFmpeg's interrupt callback asks (FFmpeg keeps its address): handed on with the file.
+  struct Interrupt {
+    const Deadline* deadline = nullptr;  // none: reads never give up
+  };
+  static int Interrupted(void* opaque);
+
   AVFormatContext* fmt_ = nullptr;
+  std::unique_ptr<Interrupt> interrupt_ = std::make_unique<Interrupt>();
 };
 
 // A decoded picture, as the decoder gave it (its own pixel format and size).

@@ -261,6 +261,16 @@ PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadli
   return all;
 }
 
+// Without picture types to read, a decoding-order index says all there is to know.
+bool FramesFromIndex(AVFormatContext* fmt, MediaInfo& info) {
+  std::vector<PacketInfo> packets;
+  if (!PacketsFromIndex(fmt->streams[info.videoStream], packets)) return false;
+  info.index.Build(std::move(packets), false);
+  info.frameCount = info.index.FrameCount();
+  info.seconds = info.frameCount / info.Fps();
+  return true;
+}
+
 bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, QString& reason) {
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
     if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
@@ -279,13 +289,7 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
     packets.clear();
     av_seek_frame(fmt, info.videoStream, INT64_MIN, AVSEEK_FLAG_BACKWARD);
   }
-  // Without picture types to read, a decoding-order index says all there is to know.
-  if (decodeOrder && !TypedCodec(id) && PacketsFromIndex(fmt->streams[info.videoStream], packets)) {
-    info.index.Build(std::move(packets), false);
-    info.frameCount = info.index.FrameCount();
-    info.seconds = info.frameCount / info.Fps();
-    return true;
-  }
+  if (decodeOrder && !TypedCodec(id) && FramesFromIndex(fmt, info)) return true;
   PacketScan scan = ScanPackets(fmt, info, deadline);
   if (scan.rc != AVERROR_EOF && scan.packets.empty())
     return reason = "The movie cannot be read: " + AvErrorText(scan.rc), false;
@@ -365,6 +369,15 @@ uint32_t ScanMedia(MediaReader& reader, MediaInfo& info, QString& reason) {
     return reader.deadline.Passed() ? mci::kTimedOut : mci::kUnsupportedFormat;
   if (reader.deadline.Passed()) return reason = "Opening the movie took too long.", mci::kTimedOut;
   return mci::kOk;
+}
+
+bool IndexFromContainer(MediaReader& reader, MediaInfo& info) {
+  AVFormatContext* fmt = reader.input.get();
+  if (!info.HasVideo() || !fmt ||
+      !NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats)) ||
+      TypedCodec(fmt->streams[info.videoStream]->codecpar->codec_id))
+    return false;
+  return FramesFromIndex(fmt, info);
 }
 
 uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason) {

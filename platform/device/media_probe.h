@@ -58,5 +58,9 @@ struct MediaReader {
 };
 uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaReader& reader);
 uint32_t ScanMedia(MediaReader& reader, MediaInfo& info, QString& reason);
+// Builds the index from the container's own index alone, when that says all there is to know
+// (AVI without picture types to read), reading no packet: the reader then stays at the start
+// for a decoder to take over. False (nothing changed) when ScanMedia must read the packets.
+bool IndexFromContainer(MediaReader& reader, MediaInfo& info);
 
 }  // namespace dev

@@ -38,15 +38,18 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
   MediaReader reader;
   if (const uint32_t rc = OpenMedia(path, info_, reason, reader)) return rc;
   if (info_.HasVideo()) {
-    // The frames are counted while the first picture is decoded.
+    // The frames are counted while the first picture is decoded; when the container's index
+    // gives them, the decoder reads on the probe's own reader.
     uint32_t scanned = mci::kOk;
     QString scanReason;
-    std::thread scan([&] { scanned = ScanMedia(reader, info_, scanReason); });
+    const bool indexed = IndexFromContainer(reader, info_);
+    std::thread scan;
+    if (!indexed) scan = std::thread([&] { scanned = ScanMedia(reader, info_, scanReason); });
     worker_ = std::make_unique<CacheWorker>(
         info_, store_, [this] { presenter_.Post([this] { OnFocusFrame(); }); });
     QString firstReason;
-    const bool first = worker_->OpenFirst(firstReason);
-    scan.join();
+    const bool first = worker_->OpenFirst(firstReason, indexed ? &reader.input : nullptr);
+    if (scan.joinable()) scan.join();
     if (scanned != mci::kOk) return reason = scanReason, scanned;
     if (!first) return reason = firstReason + " " + path, mci::kUnsupportedFormat;
     worker_->Start();

@@ -33,8 +33,9 @@ VideoDecoder::~VideoDecoder() {
   av_packet_free(&packet_);
 }
 
-bool VideoDecoder::Open(QString& error) {
-  if (const int rc = input_.Open(info_.path); rc < 0) return error = AvErrorText(rc), false;
+bool VideoDecoder::Open(QString& error, InputFile* reader) {
+  if (reader && reader->get()) input_.TakeFrom(*reader);
+  else if (const int rc = input_.Open(info_.path); rc < 0) return error = AvErrorText(rc), false;
   AVFormatContext* fmt = input_.get();
   if (!FindStreams(fmt, info_, info_.videoStream))
     return error = "The movie's streams cannot be read.", false;

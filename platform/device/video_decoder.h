@@ -28,8 +28,9 @@ class VideoDecoder {
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-  // Opens the reader and a decoder on one thread, for the first picture.
-  bool Open(QString& error);
+  // Opens the reader (or takes `reader`'s, when open) and a decoder on one thread, for the first
+  // picture.
+  bool Open(QString& error, InputFile* reader = nullptr);
   // Restarts the decoder with its threads, for decoding on after the first picture (on the
   // worker's thread, so that starting them does not delay the open). The next frames come from a
   // StartGroup.
