@@ -66,9 +66,17 @@ struct DeviceBench::Impl {
   }
   // The number on the picture the device draws now; -1 (reason in `error`) when none.
   int PictureNumber(QString* error) {
-    surface.last = QImage();
-    const uint32_t rc = Send(QStringLiteral("update MovieFile hdc %1").arg(hdc));
+    const uint32_t rc = DrawPicture();
     if (rc) return *error = ErrorText(rc), -1;
+    return DrawnNumber(error);
+  }
+  // Has the device draw its picture into the surface ("update ... hdc").
+  uint32_t DrawPicture() {
+    surface.last = QImage();
+    return Send(QStringLiteral("update MovieFile hdc %1").arg(hdc));
+  }
+  // The number on the picture drawn last; -1 (reason in `error`) when nothing was drawn.
+  int DrawnNumber(QString* error) {
     if (surface.last.isNull()) return *error = "update drew nothing", -1;
     return moviegen::FrameNumber(surface.last);
   }
@@ -116,9 +124,10 @@ Samples DeviceBench::Impl::MeasureOpen(const QString& path, int runs) {
     t.start();
     uint32_t rc = Send("open \"" + path + "\" alias MovieFile style overlapped");
     if (!rc) rc = Send("seek MovieFile wait to 0");
+    if (!rc) rc = DrawPicture();
+    const double ms = Ms(t);  // reading the number back is the bench's check, not the device's work
     QString error;
-    const int picture = rc ? -1 : PictureNumber(&error);
-    const double ms = Ms(t);
+    const int picture = rc ? -1 : DrawnNumber(&error);
     if (rc) {
       s.error = ErrorText(rc);
       return s;
