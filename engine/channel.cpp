@@ -9,35 +9,6 @@
 namespace orb {
 namespace {
 
-// The leading decimal number of a text: blanks skipped, an optional sign, digits with at most one
-// decimal point. Reading stops at the first character that cannot continue the number. Returns
-// false (and 0) when no digit is found.
-bool ParseLeadingNumber(const QString& text, double& value) {
-  value = 0;
-  int i = 0;
-  const int n = int(text.size());
-  while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  QString digits;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) digits += text[i++];
-  bool anyDigit = false, point = false;
-  for (; i < n; ++i) {
-    const QChar c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      anyDigit = true;
-    } else if (c == u'.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    digits += c;
-  }
-  if (!anyDigit) return false;
-  bool ok = false;
-  value = digits.toDouble(&ok);
-  if (!ok) value = 0;
-  return ok;
-}
-
 // A value as a 32-bit whole number: nearest, an exact half to the even neighbour; out-of-range
 // values stop at the ends of the range.
 int32_t RoundToWhole(double v) {
@@ -53,9 +24,30 @@ constexpr int16_t kWhereFields = 4;  // left, top, width, height
 
 }  // namespace
 
+bool ReadLeadingNumber(const QString& text, double& value) {
+  value = 0;
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && text[i] == u' ') ++i;
+  const qsizetype start = i;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
+  bool anyDigit = false, point = false;
+  for (; i < n; ++i) {
+    const QChar c = text[i];
+    if (c >= u'0' && c <= u'9') anyDigit = true;
+    else if (c == u'.' && !point) point = true;
+    else break;
+  }
+  if (!anyDigit) return false;
+  bool ok = false;
+  value = text.mid(start, i - start).toDouble(&ok);
+  if (!ok) value = 0;
+  return ok;
+}
+
 double ReadDecimal(const QString& answer) {
   double v = 0;
-  ParseLeadingNumber(answer, v);
+  ReadLeadingNumber(answer, v);
   return v;
 }
 
@@ -66,7 +58,7 @@ bool ReadWhere(const QString& answer, WhereRect& rect) {
   bool all = true;
   for (int16_t n = 1; n <= kWhereFields; ++n) {
     double v = 0;
-    const bool found = ParseLeadingNumber(NthField(answer, n, QStringLiteral(" ")), v);
+    const bool found = ReadLeadingNumber(NthField(answer, n, QStringLiteral(" ")), v);
     *fields[n - 1] = found ? RoundToWhole(v) : 0;
     all = all && found;
   }

@@ -12,6 +12,10 @@ namespace orb {
 int32_t ReadNumber(const QString& answer);  // leading number, rounded (a half to even); no number: 0
 int32_t QueryPosition();   // "status MovieFile position"; -1 when the send fails
 int16_t QueryPlaying();    // "status MovieFile mode": 1 playing, 0 not, -1 when the send fails
+// The leading decimal number of a text: blanks skipped, an optional sign, digits with at most one
+// decimal point; reading stops at the first character that cannot continue the number. False
+// (and 0) when there is no digit. Answers and switch values are both read with it.
+bool ReadLeadingNumber(const QString& text, double& value);
 double ReadDecimal(const QString& answer);  // leading decimal number, unrounded; no number gives 0
 // The four numbers of a "where" answer (left, top, width, height, pixels), split at single blanks.
 struct WhereRect {

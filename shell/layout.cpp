@@ -6,9 +6,9 @@
 
 #include "panel/panel.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/settings_store.h"
 #include "shell/form1.h"
 #include "shell/shell.h"
+#include "sidewindows/settings_keys.h"
 
 namespace orb {
 
@@ -155,30 +155,12 @@ void KeepWideWindowOnScreen(Form1& f) {
 
 // ---- The remembered position -------------------------------------------------------------------
 
-const QString kApplication = QStringLiteral("ORBL220");
-const QString kSection = QStringLiteral("Setting");
-
-// A stored number; a text that is not a number counts as the default.
-double StoredNumber(const QString& key, double defaultValue) {
-  const QString text =
-      ui::GetSetting(kApplication, kSection, key, QString::number(defaultValue)).trimmed();
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  return ok && std::isfinite(value) ? value : defaultValue;
-}
-
-int StoredTwips(const QString& key) {
-  const double value = StoredNumber(key, 0);
-  if (value > 2e9 || value < -2e9) return 0;
-  return int(std::lround(value));
-}
-
 void PlaceAtStart(Form1& f) {
   f.SetLeftTwips(ui::ScreenWidthTwips() - (f.WidthTwips() + kStartMarginRight));
   f.SetTopTwips(kStartTop);
-  if (StoredNumber(QStringLiteral("ChkMain0"), 0) == 1) {
-    f.SetLeftTwips(StoredTwips(QStringLiteral("TxtMainX")));
-    f.SetTopTwips(StoredTwips(QStringLiteral("TxtMainY")));
+  if (StoredReadsAs(QStringLiteral("ChkMain0"), 1)) {
+    f.SetLeftTwips(ReadStoredTwips(QStringLiteral("TxtMainX")));
+    f.SetTopTwips(ReadStoredTwips(QStringLiteral("TxtMainY")));
   }
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "sidewindows/settings_keys.h"
 
 #include "platform/ui/settings_store.h"
@@ -71,6 +72,12 @@ QString ReadStoredNumberText(const QString& key) {
   const QString text = ReadStored(key);
   double value = 0;
   return ReadNumberText(text, value) ? text.trimmed() : StoredDefault(key);
+}
+
+int ReadStoredTwips(const QString& key) {
+  const double value = ReadStoredNumber(key);
+  if (value > 2e9 || value < -2e9) return 0;
+  return int(std::lround(value));
 }
 
 bool StoredReadsAs(const QString& key, double value) { return ReadStoredNumber(key) == value; }

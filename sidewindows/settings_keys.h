@@ -31,6 +31,10 @@ double ReadStoredNumber(const QString& key);
 // The stored text when it reads as a number, otherwise the table's default.
 QString ReadStoredNumberText(const QString& key);
 
+// A stored window edge in twips, as a whole number; a value beyond what a window can take (more
+// than two thousand million) counts as 0.
+int ReadStoredTwips(const QString& key);
+
 // Check-box keys: the stored value compared, as a number, with `value`.
 bool StoredReadsAs(const QString& key, double value);
 

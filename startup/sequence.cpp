@@ -166,8 +166,8 @@ void MenuEnd(Player& p) {
 void MainWindowLoad(Player& p) {
   Form1* f = p.win.form1;
   if (!f || !StoredReadsAs(QStringLiteral("ChkMain0"), 1)) return;
-  f->SetLeftTwips(int(std::lround(ReadStoredNumber(QStringLiteral("TxtMainX")))));
-  f->SetTopTwips(int(std::lround(ReadStoredNumber(QStringLiteral("TxtMainY")))));
+  f->SetLeftTwips(ReadStoredTwips(QStringLiteral("TxtMainX")));
+  f->SetTopTwips(ReadStoredTwips(QStringLiteral("TxtMainY")));
 }
 
 void MainWindowUnload(Player& p) {

@@ -287,20 +287,9 @@ QString WindowPositionSwitch() {
 }  // namespace
 
 bool ReadSwitchNumber(const QString& value, double& number) {
-  qsizetype i = 0;
-  while (i < value.size() && value[i] == QLatin1Char(' ')) ++i;
-  const qsizetype start = i;
-  if (i < value.size() && (value[i] == QLatin1Char('+') || value[i] == QLatin1Char('-'))) ++i;
-  int digits = 0;
-  bool point = false;
-  for (; i < value.size(); ++i) {
-    const QChar c = value[i];
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++digits;
-    else if (c == QLatin1Char('.') && !point) point = true;
-    else break;
-  }
-  if (digits == 0) return false;
-  number = value.mid(start, i - start).toDouble();
+  double read = 0;
+  if (!ReadLeadingNumber(value, read)) return false;
+  number = read;
   return true;
 }
 
