@@ -14,4 +14,7 @@ void VolumeMouseMove(Player& p, int button, int shift, float x, float y);  // Pi
 void ClickVolLeft(Player& p);   // LblVolLeft: mute toggle of the left channel
 void ClickVolRight(Player& p);  // LblVolRight
 
+// sections.cpp: the "repeat" label.
+void ClickRepeat(Player& p);  // Label7: turns whole-movie repeat on or off
+
 }  // namespace orb

@@ -48,9 +48,6 @@ void ReadSwitches(Player& p, ParseGroup& scratch, SwitchStage stage);
 // Reads again the switches that act for every entry of the file list ("/SPEED", "/REPEAT", "/CLOSE").
 void ReadNextEntrySwitches(Player& p, ParseGroup& scratch);
 
-// The click on the "repeat" label (Label7): turns whole-movie repeat on or off.
-void ClickRepeat(Player& p);
-
 // sequence.cpp: the start-up sequence, the playlist and quitting.
 // `arguments`: the command-line arguments after the program's name.
 void StartUp(Player& p, const QStringList& arguments);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "panel/panel.h"
 #include "shell/form1.h"
 #include "shell/shell.h"
 #include "sidewindows/settings_keys.h"
@@ -22,8 +23,7 @@ constexpr int kMarkValueLength = 6;   // characters read after "/A" and "/B", no
 constexpr int32_t kNormalSpeed = 1000;  // thousandths of normal speed
 constexpr int32_t kTopSpeed = 36000;    // the highest speed a switch may give
 
-constexpr uint32_t kYellow = 0x0000FFFF;         // a set mark, repeat on
-constexpr uint32_t kRepeatOff = 0x00008080;      // "repeat" while off
+constexpr uint32_t kYellow = 0x0000FFFF;         // a set mark
 constexpr uint32_t kSectionOn = 0x00C0C000;      // "⇔" while both marks are set
 
 enum class ValueKind { None, Text, Mark };
@@ -326,11 +326,6 @@ void ReadSwitches(Player& p, ParseGroup& scratch, SwitchStage stage) {
 void ReadNextEntrySwitches(Player& p, ParseGroup& scratch) {
   for (const SwitchRule& rule : kSwitches)
     if (rule.onNextEntry) ReadOne(p, scratch, rule);
-}
-
-void ClickRepeat(Player& p) {
-  p.st.RepeatOn = p.st.RepeatOn != 0 ? 0 : 1;
-  if (p.win.form1) p.win.form1->Label7.SetForeColor(p.st.RepeatOn ? kYellow : kRepeatOff);
 }
 
 bool IsSwitchArgument(const QString& argument) {
