@@ -14,7 +14,17 @@ void VolumeMouseMove(Player& p, int button, int shift, float x, float y);  // Pi
 void ClickVolLeft(Player& p);   // LblVolLeft: mute toggle of the left channel
 void ClickVolRight(Player& p);  // LblVolRight
 
-// sections.cpp: the "repeat" label.
-void ClickRepeat(Player& p);  // Label7: turns whole-movie repeat on or off
+// sections.cpp: section repeat ("A", "B", "⇔") and whole-movie repeat ("repeat").
+// The set half of the "A" and "B" clicks, shared with the "/A" and "/B" switches and the control
+// panel's mark boxes: sets the mark at `frame`, lights its label, draws its tick and, with the other
+// mark set, makes the section (SectionRepeat, "⇔", band). A mark on the wrong side of the other one
+// is refused and changes nothing. A caller whose movie plays restarts play for a new section.
+enum class MarkSet { Refused, Alone, Section };
+MarkSet SetMarkA(Player& p, int32_t frame);
+MarkSet SetMarkB(Player& p, int32_t frame);
+void ClickMarkA(Player& p);         // Label8: clears mark A, or sets it at the current position
+void ClickMarkB(Player& p);         // Label10: the same for mark B
+void ClickClearSection(Player& p);  // Label9: clears both marks
+void ClickRepeat(Player& p);        // Label7: turns whole-movie repeat on or off
 
 }  // namespace orb

@@ -23,9 +23,6 @@ constexpr int kMarkValueLength = 6;   // characters read after "/A" and "/B", no
 constexpr int32_t kNormalSpeed = 1000;  // thousandths of normal speed
 constexpr int32_t kTopSpeed = 36000;    // the highest speed a switch may give
 
-constexpr uint32_t kYellow = 0x0000FFFF;         // a set mark
-constexpr uint32_t kSectionOn = 0x00C0C000;      // "⇔" while both marks are set
-
 enum class ValueKind { None, Text, Mark };
 
 // One switch: its word, the kind of value it takes, when it is read and what it does. `apply`
@@ -138,18 +135,6 @@ bool ApplyPosition(Player& p, ParseGroup& scratch, const QString& value) {
   return true;
 }
 
-// The yellow marks on the seek bar's mark rows, and the section between A and B.
-void DrawMark(Player& p, int32_t at) {
-  if (p.win.form1) p.win.form1->Picture2.FillBox(float(at - 1), 0, float(at + 1), 1, kYellow);
-}
-
-void SetSection(Player& p) {
-  p.st.SectionRepeat = 1;
-  if (!p.win.form1) return;
-  p.win.form1->Label9.SetForeColor(kSectionOn);
-  p.win.form1->Picture2.FillBox(float(p.st.MarkA - 1), 0, float(p.st.MarkB + 1), 1, kYellow);
-}
-
 // A mark frame of a switch: marks are not put before the movie's start.
 bool ReadMarkFrame(Player& p, ParseGroup& scratch, const QString& value, int32_t& frame) {
   if (!ReadFrame(value, p.st.TotalLength, frame)) return false;
@@ -163,12 +148,7 @@ bool ApplyMarkA(Player& p, ParseGroup& scratch, const QString& value) {
   int32_t frame = 0;
   if (!ReadMarkFrame(p, scratch, value, frame)) return true;
   p.st.MarkA = frame;
-  if (p.st.MarkBSet == 1 && p.st.MarkA >= p.st.MarkB) return false;
-  p.st.MarkASet = 1;
-  if (p.win.form1) p.win.form1->Label8.SetForeColor(kYellow);
-  DrawMark(p, p.st.MarkA);
-  if (p.st.MarkBSet != 0) SetSection(p);
-  return true;
+  return SetMarkA(p, frame) != MarkSet::Refused;
 }
 
 // "/B": mark B; with mark A set at or after it, only MarkB changes.
@@ -176,11 +156,7 @@ bool ApplyMarkB(Player& p, ParseGroup& scratch, const QString& value) {
   int32_t frame = 0;
   if (!ReadMarkFrame(p, scratch, value, frame)) return true;
   p.st.MarkB = frame;
-  if (p.st.MarkASet != 0 && p.st.MarkA >= p.st.MarkB) return true;
-  p.st.MarkBSet = 1;
-  if (p.win.form1) p.win.form1->Label10.SetForeColor(kYellow);
-  DrawMark(p, p.st.MarkB);
-  if (p.st.MarkASet != 0) SetSection(p);
+  SetMarkB(p, frame);
   return true;
 }
 
