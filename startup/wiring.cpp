@@ -48,6 +48,13 @@ void WireVideoAndRepeat(Player& p, Form1& f) {
   f.Label7.Click = [&p] { ClickRepeat(p); };
 }
 
+// Section repeat: "A", "B" and "⇔".
+void WireSections(Player& p, Form1& f) {
+  f.Label8.Click = [&p] { ClickMarkA(p); };
+  f.Label10.Click = [&p] { ClickMarkB(p); };
+  f.Label9.Click = [&p] { ClickClearSection(p); };
+}
+
 // The position poll runs from the moment the window is loaded.
 void WireTimers(Player& p, Form1& f) {
   f.Timer1.Tick = [&p] { PollTick(p); };
@@ -79,6 +86,7 @@ void WireWindows(Player& p) {
     WireTitle(p, *f);
     WireVolume(p, *f);
     WireVideoAndRepeat(p, *f);
+    WireSections(p, *f);
     WireTimers(p, *f);
     WireLoadAndUnload(p, *f);
   }
