@@ -9,12 +9,16 @@ namespace orb {
 
 class Form1;
 class Form2;
+class FormControl;
+class FormPicture;
 
 // The windows of the run. A pointer is null while its window does not exist (before StartUp and
 // after QuitAll has unloaded it); handlers that let events run check it before they go on.
 struct Windows {
   Form1* form1 = nullptr;  // the main window
   Form2* form2 = nullptr;  // the menu form, never shown
+  FormControl* formControl = nullptr;  // the control panel, while loaded
+  FormPicture* formPicture = nullptr;  // the capture window, while loaded
 };
 
 // The run as the start-up read it, and how it ends. File names may hold blanks, so the list of

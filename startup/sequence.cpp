@@ -7,7 +7,9 @@
 #include "shell/form2.h"
 #include "shell/shell.h"
 #include "sidewindows/settings_keys.h"
+#include "sidewindows/sidewindows.h"
 #include "startup/startup.h"
+#include "video/video.h"
 
 namespace orb {
 
@@ -91,9 +93,12 @@ void UnloadForm1(Player& p) {
   f->deleteLater();
 }
 
-// The side windows (settings, capture, control panel, version, help) come before the menu form
-// and the main window; they are not part of this build yet, so there is nothing to unload.
-void UnloadSideWindows(Player&) {}
+// The side windows come before the menu form and the main window, in the order settings, capture
+// window, control panel, version, help; each writes its place as it unloads, when asked to.
+void UnloadSideWindows(Player& p) {
+  UnloadCaptureWindow(p);
+  UnloadControlPanel(p);
+}
 
 // No window is left: the run is over. The program leaves its event loop with the run's status.
 void EndRun(Player& p) {

@@ -9,6 +9,9 @@
 
 namespace orb {
 
+class FormControl;
+class FormPicture;
+
 // text.cpp: the text helpers of the switch grammar.
 QString FileListPart(const QString& text);
 QString SwitchPart(const QString& text);
@@ -61,6 +64,8 @@ void MainWindowUnload(Player& p);  // Form1's Unload: close the movie, remember 
 // wiring.cpp: the composition root's wiring of the windows' events to the operations.
 void WireWindows(Player& p);       // Form1's controls, timers, Load and Unload; Form2's menu
 void ShowTitleMenu(Player& p, float x, float y);  // release of the right button on Label2 (twips)
+void WireControlPanel(Player& p, FormControl& f);  // the control panel's events, when it is created
+void WireCaptureWindow(Player& p, FormPicture& f);  // the capture window's events, when it is created
 
 // auto_dialogs.cpp: the dialog layer of an unattended run (ORBELLE_DIALOGS=auto): every message
 // box is answered at once and written to the standard error, every file dialog is cancelled.

@@ -10,6 +10,7 @@
 #include "shell/form1.h"
 #include "shell/shell.h"
 #include "sidewindows/settings_keys.h"
+#include "sidewindows/sidewindows.h"
 #include "platform/ui/screen.h"
 #include "startup/startup.h"
 #include "video/video.h"
@@ -96,8 +97,9 @@ bool ApplySpeed(Player& p, ParseGroup& scratch, const QString& value) {
 bool ApplySoftMpeg(Player& p, ParseGroup&, const QString&) { p.st.SoftMpeg = 1; return true; }
 bool ApplyHardMpeg(Player& p, ParseGroup&, const QString&) { p.st.HardMpeg = 1; return true; }
 bool ApplyRepeat(Player& p, ParseGroup&, const QString&) { ClickRepeat(p); return true; }
-// "/CONTROL" and "/CAPTURE" open side windows that this build does not have yet: accepted, no effect.
-bool ApplySideWindow(Player&, ParseGroup&, const QString&) { return true; }
+// "/CONTROL" and "/CAPTURE" show the side windows as their menu entries do.
+bool ApplyControl(Player& p, ParseGroup&, const QString&) { ShowControlPanel(p); return true; }
+bool ApplyCapture(Player& p, ParseGroup&, const QString&) { ShowCaptureWindow(p); return true; }
 bool ApplyClose(Player& p, ParseGroup&, const QString&) { p.st.CloseAtEnd = 1; return true; }
 bool ApplyFullScreen(Player& p, ParseGroup&, const QString&) { p.st.FullScreen = 1; return true; }
 bool ApplyReverse(Player& p, ParseGroup&, const QString&) { p.st.Reverse = 1; return true; }
@@ -171,8 +173,8 @@ constexpr SwitchRule kSwitches[] = {
     {"/SOFTMPEG", None, BeforeOpen, false, ApplySoftMpeg},
     {"/HARDMPEG", None, BeforeOpen, false, ApplyHardMpeg},
     {"/REPEAT", None, BeforeOpen, true, ApplyRepeat},
-    {"/CONTROL", None, BeforeOpen, false, ApplySideWindow},
-    {"/CAPTURE", None, BeforeOpen, false, ApplySideWindow},
+    {"/CONTROL", None, BeforeOpen, false, ApplyControl},
+    {"/CAPTURE", None, BeforeOpen, false, ApplyCapture},
     {"/CLOSE", None, BeforeOpen, true, ApplyClose},
     {"/FULLSCREEN", None, BeforeOpen, false, ApplyFullScreen},
     {"/VIDEOPOSITION", Text, AfterOpen, false, ApplyVideoPosition},

@@ -7,7 +7,10 @@
 #include "platform/ui/screen.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
+#include "sidewindows/form_control.h"
+#include "sidewindows/sidewindows.h"
 #include "startup/startup.h"
+#include "video/form_picture.h"
 #include "video/video.h"
 
 namespace orb {
@@ -42,9 +45,10 @@ void WireVolume(Player& p, Form1& f) {
   f.LblVolRight.Click = [&p] { ClickVolRight(p); };
 }
 
-// Size bar of the video window, and whole-movie repeat.
+// Size bar of the video window, the capture button, and whole-movie repeat.
 void WireVideoAndRepeat(Player& p, Form1& f) {
   f.Image7.MouseDown = [&p](int b, int s, float x, float y) { SizeBarMouseDown(p, b, s, x, y); };
+  f.ImageCapture.Click = [&p] { CaptureFrame(p, CaptureFrom::CaptureButton); };
   f.Label7.Click = [&p] { ClickRepeat(p); };
 }
 
@@ -91,6 +95,41 @@ void WireWindows(Player& p) {
     WireLoadAndUnload(p, *f);
   }
   if (Form2* f = p.win.form2) WireMenu(p, *f);
+}
+
+// The control panel, wired when it is created. Its close box unloads it as Q does.
+void WireControlPanel(Player& p, FormControl& f) {
+  f.Load = [&p] { ControlPanelLoad(p); };
+  f.Unload = [&p, form = &f](int&) {
+    if (p.win.formControl == form) UnloadControlPanel(p);
+  };
+  f.KeyDown = [&p](int& code, int shift) { ControlPanelKeyDown(p, code, shift); };
+  f.KeyUp = [&p](int& code, int shift) { ControlPanelKeyUp(p, code, shift); };
+  f.HScroll1.Change = [&p] { SpeedBarChange(p); };
+  f.CmdSet.Click = [&p] { ClickSetSpeed(p); };
+  f.TxtSpeed.KeyDown = [&p](int& code, int shift) { SpeedBoxKeyDown(p, code, shift); };
+  for (int16_t i = 0; i < int16_t(f.Option1.size()); ++i)
+    f.Option1[size_t(i)]->Click = [&p, i] { ClickRange(p, i); };
+  f.TxtMarkA.KeyUp = [&p](int& code, int shift) { MarkBoxKeyUp(p, 1, code, shift); };
+  f.TxtMarkB.KeyUp = [&p](int& code, int shift) { MarkBoxKeyUp(p, 2, code, shift); };
+  f.Check1.Click = [&p] { ClickSoftMpeg(p); };
+  f.Check2.Click = [&p] { ClickHardMpeg(p); };
+  f.Command1.Click = [&p] { ClickSysVolSet(p); };
+  f.CmdKavi.Click = [&p] { ClickTryMpeg(p); };
+  f.CmdRecover.Click = [&p] { ClickRecover(p); };
+}
+
+// The capture window, wired when it is created. Its close box unloads it as Q does.
+void WireCaptureWindow(Player& p, FormPicture& f) {
+  f.Load = [&p] { CaptureWindowLoad(p); };
+  f.Unload = [&p, form = &f](int&) {
+    if (p.win.formPicture == form) UnloadCaptureWindow(p);
+  };
+  f.KeyDown = [&p](int& code, int shift) { CaptureWindowKeyDown(p, code, shift); };
+  f.KeyUp = [&p](int& code, int shift) { CaptureWindowKeyUp(p, code, shift); };
+  f.Command1.Click = [&p] { CopyCapture(p); };
+  f.Command2.Click = [&p] { CaptureFrame(p, CaptureFrom::WindowButton); };
+  f.Command3.Click = [&p] { SaveCapture(p); };
 }
 
 // The menu opens at the pointer given in the label's twips plus the window's place in twips,

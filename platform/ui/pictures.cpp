@@ -69,16 +69,23 @@ QByteArray BitmapFileBytes(const QImage& picture) {
   return out;
 }
 
-bool SaveBitmapFile(const QImage& picture, const QString& path) {
-  if (picture.isNull() || path.isEmpty()) return false;
+bool SaveBitmapFile(const QImage& picture, const QString& path, QString* error) {
+  auto fail = [error](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  if (picture.isNull()) return fail(QStringLiteral("No picture"));
+  if (path.isEmpty()) return fail(QStringLiteral("No file name"));
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
   const QByteArray bytes = BitmapFileBytes(picture);
   if (file.write(bytes) != bytes.size()) {
+    const QString reason = file.errorString();
     file.cancelWriting();
-    return false;
+    return fail(reason);
   }
-  return file.commit();
+  if (!file.commit()) return fail(file.errorString());
+  return true;
 }
 
 }  // namespace ui

@@ -49,6 +49,16 @@ int ScreenHeightPixels() {
   return s ? s->geometry().height() : 0;
 }
 
+int ScreenLeftPixels() {
+  QScreen* s = PrimaryScreen();
+  return s ? s->geometry().x() : 0;
+}
+
+int ScreenTopPixels() {
+  QScreen* s = PrimaryScreen();
+  return s ? s->geometry().y() : 0;
+}
+
 int ScreenWidthTwips() { return ScreenWidthPixels() * TwipsPerPixelX(); }
 int ScreenHeightTwips() { return ScreenHeightPixels() * TwipsPerPixelY(); }
 

@@ -14,5 +14,8 @@ int ScreenWidthPixels();
 int ScreenHeightPixels();
 int ScreenWidthTwips();
 int ScreenHeightTwips();
+// The primary screen's top left corner on the desktop, in pixels (it need not be at 0, 0).
+int ScreenLeftPixels();
+int ScreenTopPixels();
 
 }  // namespace ui

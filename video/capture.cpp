@@ -1,0 +1,169 @@
+// The capture window: the movie's current frame, drawn by the device into the window's picture box
+// at the size of the picture in the video window, to copy onto the clipboard or save as a bitmap.
+#include <QCoreApplication>
+
+#include "engine/engine.h"
+#include "platform/mci/mci.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/pictures.h"
+#include "platform/ui/screen.h"
+#include "shell/form1.h"
+#include "sidewindows/sidewindows.h"
+#include "startup/startup.h"
+#include "video/form_picture.h"
+#include "video/video.h"
+
+namespace orb {
+
+namespace {
+
+const SideWindowKeys kCaptureKeys{"ChkPict0", "CboPict0", "TxtPictX", "TxtPictY"};
+
+// The window around the picture box: its frame and the buttons above it, in pixels.
+constexpr int kAroundWidth = 20;
+constexpr int kAroundHeight = 50;
+
+// The largest picture a capture takes (pixels a side, and in all): beyond it the box stays white.
+constexpr int kLargestSide = 16384;
+constexpr qint64 kLargestArea = 8192LL * 8192LL;
+
+QString Tr(const char* text) { return QCoreApplication::translate("FormPicture", text); }
+
+// The default place, in twips: left of the main window, below it when there is room, else near
+// the screen's top.
+QPoint DefaultPlace(Player& p) {
+  const ScreenTwips s = PrimaryScreenTwips();
+  Form1* main = p.win.form1;
+  const int mainLeft = main ? main->LeftTwips() : s.left;
+  const int mainTop = main ? main->TopTwips() - s.top : 0;
+  const int mainHeight = main ? main->HeightTwips() : 0;
+  const int top = mainTop + mainHeight + 2000 < s.height ? mainTop + mainHeight + 50 : 50;
+  return {mainLeft - 800, s.top + top};
+}
+
+// Loads the window without showing it: creates it, wires it and runs its Load.
+FormPicture& LoadCaptureWindow(Player& p) {
+  if (!p.win.formPicture) {
+    auto* f = new FormPicture();
+    p.win.formPicture = f;
+    WireCaptureWindow(p, *f);
+  }
+  p.win.formPicture->EnsureLoaded();
+  return *p.win.formPicture;
+}
+
+void GiveFocusToMain(Player& p) {
+  if (p.win.form1) p.win.form1->TakeFocus();
+}
+
+// The size of the picture in the video window: its window less the frame found at open.
+bool PictureSize(Player& p, int& width, int& height) {
+  QString answer;
+  mci::mciSendStringA(QStringLiteral("where MovieFile window "), answer);
+  WhereRect r;
+  if (!ReadWhere(answer, r)) return false;  // a device without a window
+  width = r.w - p.st.FrameExtraX;
+  height = r.h - p.st.FrameExtraY;
+  return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&
+         qint64(width) * height <= kLargestArea;
+}
+
+}  // namespace
+
+void CaptureFrame(Player& p, CaptureFrom from) {
+  if (p.st.FileOpen == 0) return;
+  FormPicture& f = LoadCaptureWindow(p);
+  f.show();
+  ui::PictureBox& box = f.PictureCapture;
+  box.Cls();
+  int width = 0, height = 0;
+  if (PictureSize(p, width, height)) {
+    box.SetWidth(float(width));
+    box.SetHeight(float(height));
+    const int tx = ui::TwipsPerPixelX(), ty = ui::TwipsPerPixelY();
+    f.SetWidthTwips((width + int(box.Left()) + kAroundWidth) * tx);
+    f.SetHeightTwips((height + int(box.Top()) + kAroundHeight) * ty);
+    mci::mciExecute(QStringLiteral("update MovieFile hdc ") + QString::number(box.Hdc()));
+  }
+  if (p.win.formPicture) box.update();
+  if (from == CaptureFrom::CaptureButton) GiveFocusToMain(p);
+}
+
+void ShowCaptureWindow(Player& p) {
+  LoadCaptureWindow(p).show();
+  GiveFocusToMain(p);
+}
+
+void FocusOrShowCaptureWindow(Player& p) {
+  if (p.st.CaptureOpen == 1 && p.win.formPicture) {
+    p.win.formPicture->show();
+    p.win.formPicture->TakeFocus();
+    return;
+  }
+  ShowCaptureWindow(p);
+}
+
+void UnloadCaptureWindow(Player& p) {
+  FormPicture* f = p.win.formPicture;
+  if (!f) return;
+  if (f->Loaded()) CaptureWindowUnload(p);
+  p.win.formPicture = nullptr;  // from here the window's own close handler sees it unloaded
+  f->close();
+  f->deleteLater();
+}
+
+void CopyCapture(Player& p) {
+  if (FormPicture* f = p.win.formPicture) ui::CopyPictureToClipboard(f->PictureCapture.Snapshot());
+}
+
+// The name is used as chosen, with no extension added. The file is written whole or not at all:
+// a failed write leaves an existing file as it was and says why; a cancelled dialog saves nothing.
+void SaveCapture(Player& p) {
+  FormPicture* f = p.win.formPicture;
+  if (!f) return;
+  f->CommonDialog1.FileName.clear();
+  f->CommonDialog1.ShowSave();
+  if (!p.win.formPicture) return;  // closed while the dialog was open
+  const QString name = f->CommonDialog1.FileName;
+  if (name.trimmed().isEmpty()) return;
+  QString reason;
+  if (ui::SaveBitmapFile(f->PictureCapture.Snapshot(), name, &reason)) return;
+  ui::CurrentDialogs().Message(Tr("キャプチャーImageを保存できませんでした。\n%1\n%2").arg(name, reason),
+                               ui::Icon::Exclamation, Tr("ORBLPicture"));
+}
+
+void CaptureWindowLoad(Player& p) {
+  FormPicture* f = p.win.formPicture;
+  if (!f) return;
+  p.st.CaptureOpen = 1;
+  const QPoint place = DefaultPlace(p);
+  PlaceSideWindow(p, *f, kCaptureKeys, place.x(), place.y());
+}
+
+void CaptureWindowUnload(Player& p) {
+  FormPicture* f = p.win.formPicture;
+  if (!f) return;
+  p.st.CaptureOpen = 0;
+  StoreSideWindowPlace(*f, kCaptureKeys);
+}
+
+void CaptureWindowKeyDown(Player& p, int& keyCode, int) {
+  switch (keyCode) {
+    case 'C': CopyCapture(p); break;
+    case 'A': CaptureFrame(p, CaptureFrom::WindowButton); break;
+    case 'S': SaveCapture(p); break;
+    default: break;
+  }
+}
+
+void CaptureWindowKeyUp(Player& p, int& keyCode, int) {
+  switch (keyCode) {
+    case 'K': GiveFocusToMain(p); break;
+    case 'J': FocusOrShowControlPanel(p); break;
+    case 'Q': UnloadCaptureWindow(p); break;
+    default: break;
+  }
+}
+
+}  // namespace orb

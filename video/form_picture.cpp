@@ -1,0 +1,53 @@
+// The capture window as designed. The design's places are in twips; the window's coordinates are
+// pixels, so each place is divided by the screen's twips per pixel.
+#include "video/form_picture.h"
+
+#include <QCoreApplication>
+
+#include "platform/ui/fonts.h"
+#include "platform/ui/screen.h"
+
+namespace orb {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("FormPicture", text); }
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+// The design's size, in twips: the outer size before the first capture.
+constexpr int kWidth = 2295;
+constexpr int kHeight = 1710;
+
+void PlaceTwips(ui::Control& c, int left, int top, int width, int height) {
+  const float tx = float(ui::TwipsPerPixelX()), ty = float(ui::TwipsPerPixelY());
+  c.Move(float(left) / tx, float(top) / ty, float(width) / tx, float(height) / ty);
+}
+
+}  // namespace
+
+FormPicture::FormPicture() : ui::Window(ui::Scale::Pixels) {
+  setObjectName(QStringLiteral("FormPicture"));
+  SetCaption(Tr("ORBLPicture"));
+  SetToolWindow(true);
+  SetKeyPreview(true);
+  SetFontSpec(ui::kDefaultFontName, 9, false);
+  SetWidthTwips(kWidth);
+  SetHeightTwips(kHeight);
+
+  PlaceTwips(Command1, 0, 0, 735, 255);
+  Command1.SetCaption(Tr("Copy"));
+  PlaceTwips(Command2, 720, 0, 855, 255);
+  Command2.SetCaption(Tr("Capture"));
+  PlaceTwips(Command3, 1560, 0, 735, 255);
+  Command3.SetCaption(Tr("Save"));
+
+  PlaceTwips(PictureCapture, -120, 240, 2415, 1455);
+  PictureCapture.SetBackColor(kWhite);
+  PictureCapture.SetAutoRedraw(true);
+
+  CommonDialog1.DialogTitle = Tr("キャプチャーImageの保存");
+  CommonDialog1.Filter = Tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp");
+}
+
+}  // namespace orb

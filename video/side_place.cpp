@@ -1,0 +1,69 @@
+// The opening place of the side windows: remembered, anchored to the main window or to a corner
+// of the screen, or the window's own default.
+#include <algorithm>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/screen.h"
+#include "shell/form1.h"
+#include "sidewindows/settings_keys.h"
+#include "video/video.h"
+
+namespace orb {
+
+namespace {
+
+// Keeps [start, start + size) inside [from, from + room): the least move that does it, the start
+// edge first when the window is larger than the room.
+int KeepInside(int start, int size, int from, int room) {
+  return std::max(from, std::min(start, from + room - size));
+}
+
+}  // namespace
+
+ScreenTwips PrimaryScreenTwips() {
+  const int tx = ui::TwipsPerPixelX(), ty = ui::TwipsPerPixelY();
+  return {ui::ScreenLeftPixels() * tx, ui::ScreenTopPixels() * ty, ui::ScreenWidthTwips(),
+          ui::ScreenHeightTwips()};
+}
+
+void PlaceSideWindow(Player& p, ui::Window& window, const SideWindowKeys& keys, int defaultLeft,
+                     int defaultTop) {
+  const QString anchorKey = QLatin1String(keys.anchor);
+  const int x = ReadStoredTwips(QLatin1String(keys.x));
+  const int y = ReadStoredTwips(QLatin1String(keys.y));
+  const ScreenTwips s = PrimaryScreenTwips();
+  int left = defaultLeft, top = defaultTop;
+  if (StoredReadsAs(QLatin1String(keys.remember), 1)) {
+    left = x;
+    top = y;
+  } else {
+    const QString anchor = ReadStored(anchorKey).trimmed();
+    Form1* main = p.win.form1;
+    if (anchor == QLatin1String("1")) {
+      left = (main ? main->LeftTwips() : s.left) + x;
+      top = (main ? main->TopTwips() : s.top) + y;
+    } else if (anchor == QLatin1String("2")) {
+      left = s.left + x, top = s.top + y;
+    } else if (anchor == QLatin1String("3")) {
+      left = s.left + x, top = s.top + s.height - y;
+    } else if (anchor == QLatin1String("4")) {
+      left = s.left + s.width - x, top = s.top + y;
+    } else if (anchor == QLatin1String("5")) {
+      left = s.left + s.width - x, top = s.top + s.height - y;
+    }
+  }
+  if (s.width > 0 && s.height > 0) {
+    left = KeepInside(left, window.WidthTwips(), s.left, s.width);
+    top = KeepInside(top, window.HeightTwips(), s.top, s.height);
+  }
+  window.SetLeftTwips(left);
+  window.SetTopTwips(top);
+}
+
+void StoreSideWindowPlace(ui::Window& window, const SideWindowKeys& keys) {
+  if (!StoredReadsAs(QLatin1String(keys.remember), 1)) return;
+  WriteStored(QLatin1String(keys.x), QString::number(window.LeftTwips()));
+  WriteStored(QLatin1String(keys.y), QString::number(window.TopTwips()));
+}
+
+}  // namespace orb
