@@ -29,6 +29,8 @@ QString SignedText(int32_t n);
 
 // open_close.cpp: opening and closing a movie, the open dialog, the video-property command.
 int16_t OpenMovie(Player& p, QString& path);
+// The boxes of a failed open: the reason, then the player's own text (OpenMovie shows them itself).
+void ReportUnopenable(Player& p, const QString& reason);
 void QueryLength(Player& p);
 void ShowMovieWindow(Player& p);
 void SetControlsActive(Player& p, int16_t state);

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
+#include "platform/desktop/movie_types.h"
 #include "platform/mci/mci.h"
 #include "platform/ui/dialogs.h"
 #include "shell/form1.h"
@@ -18,10 +19,15 @@
 namespace orb {
 namespace {
 
-// The open dialog's file types, in the order the dialog lists them.
-const QString kMovieFilter = QStringLiteral(
-    "ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;*.mps;*.mpv;*.vbs|Video for Windows(*.avi)|*.avi|"
-    "MPEG Player|*.mpg;*.mps;*.mpv;*.vbs|その他|*.*");
+// The open dialog's file types, in the order the dialog lists them. The first also lists every
+// other kind of movie the device opens, after its own five.
+QString MovieFilter() {
+  const QStringList own = {QStringLiteral("avi"), QStringLiteral("mpg"), QStringLiteral("mps"),
+                           QStringLiteral("mpv"), QStringLiteral("vbs")};
+  return QStringLiteral("ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;*.mps;*.mpv;*.vbs;") +
+         desk::ExtensionPatternsBeyond(own) +
+         QStringLiteral("|Video for Windows(*.avi)|*.avi|MPEG Player|*.mpg;*.mps;*.mpv;*.vbs|その他|*.*");
+}
 const QString kOpenFailedText =
     QStringLiteral("コマンドラインが不正です。指定されたファイルのOPENが不可能です。byORBL");
 const QString kMessageTitle = QStringLiteral("Orbelle");
@@ -95,13 +101,8 @@ void SetBusy(Player& p, bool busy) {
 }
 
 // The open failed and the device's box has been shown: the real reason, then the player's own.
-// Every caller then ends the program, which so ends with status 1.
 int16_t ReportOpenFailure(Player& p) {
-  p.run.ExitStatus = 1;
-  const QString reason = mci::mciGetErrorStringA(0);
-  SetBusy(p, false);
-  ui::CurrentDialogs().Message(reason, ui::Icon::Exclamation, kMessageTitle);
-  ui::CurrentDialogs().Message(kOpenFailedText, ui::Icon::Exclamation, kMessageTitle);
+  ReportUnopenable(p, mci::mciGetErrorStringA(0));
   return 0;
 }
 
@@ -146,6 +147,12 @@ void PutBackVolumes(Player& p) {
 QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
 }  // namespace
+
+void ReportUnopenable(Player& p, const QString& reason) {
+  SetBusy(p, false);
+  ui::CurrentDialogs().Message(reason, ui::Icon::Exclamation, kMessageTitle);
+  ui::CurrentDialogs().Message(kOpenFailedText, ui::Icon::Exclamation, kMessageTitle);
+}
 
 int16_t OpenMovie(Player& p, QString& path) {
   const QString open = QStringLiteral("open \"") + path + QStringLiteral("\" alias MovieFile style overlapped");
@@ -200,13 +207,14 @@ void OpenFromDialog(Player& p) {
   if (p.st.FileOpen == 1) CloseMovie(p);
   Form1* f = p.win.form1;
   if (!f) return;
-  f->File1.Filter = kMovieFilter;
+  f->File1.Filter = MovieFilter();
   f->File1.FileName = QString();
   f->File1.ShowOpen();
   if (f->File1.FileName.isEmpty()) return;  // cancelled: no movie is open now
   p.st.MovieFileName = f->File1.FileName;
   SetBusy(p, true);
   if (OpenMovie(p, p.st.MovieFileName) == 0) {
+    p.run.ExitStatus = 1;  // a failed open from the dialog ends the program with status 1
     QuitAll(p);
     return;
   }

@@ -26,6 +26,9 @@ struct Windows {
 struct Run {
   QStringList Files;          // the command line's file names, in order, each one whole
   int ExitStatus = 0;         // the program's exit status: 1 once an open has failed
+  // A failed open of the file list ends the program (the command line's list); a list of files
+  // dropped on the window goes on with its next file instead.
+  bool FailedOpenQuits = true;
   bool Ended = false;         // QuitAll or MnuEnd has unloaded the windows: the run is over
   bool LeaveEventLoop = false;  // set by the program: the end also leaves the application's loop
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "engine/player.h"
+#include "platform/desktop/media_service.h"
 #include "platform/device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
   player.win.form1 = new orb::Form1();
   player.win.form2 = new orb::Form2();
   orb::WireWindows(player);
+  orb::WireFileDrops(player);
+  const auto mediaService = orb::StartMediaService(player);  // none without a session bus
   orb::StartUp(player, app.arguments().mid(1));
   const int status = app.exec();
 

@@ -28,20 +28,25 @@ void SetFile1Name(Player& p, const QString& name) {
   if (p.win.form1) p.win.form1->File1.FileName = name;
 }
 
-// Opens File1's file and starts it as the switches say; a failed open ends the program.
-void OpenAndStart(Player& p, ParseGroup& scratch) {
+// Opens File1's file and starts it as the switches say; a failed open of the command line's files
+// ends the program with status 1. Returns false when the file did not open.
+bool OpenAndStart(Player& p, ParseGroup& scratch) {
   p.st.MovieFileName = File1Name(p);
   SetBusy(p, true);
   scratch.OpenResult = OpenMovie(p, p.st.MovieFileName);
   if (scratch.OpenResult == 0) {
-    QuitAll(p);
-    return;
+    if (p.run.FailedOpenQuits) {
+      p.run.ExitStatus = 1;
+      QuitAll(p);
+    }
+    return false;
   }
   QueryLength(p);
   ShowMovieWindow(p);
   ReadSwitches(p, scratch, SwitchStage::AfterOpen);
   if (FindSwitch(p.st.CmdLine, QStringLiteral("/STOP")) == 0) PlayMovie(p);
   SetBusy(p, false);
+  return true;
 }
 
 // Reads the real command line and the stored preferences into the working command line and the
@@ -132,24 +137,28 @@ void StartUp(Player& p, const QStringList& arguments) {
   OpenAndStart(p, p.st.Scratch.StartUp);
 }
 
+// A file of a dropped list that does not open is passed over for the next one.
 void OpenNextPlaylistEntry(Player& p) {
-  ParseGroup& scratch = p.st.Scratch.NextEntry;
-  ClearGroup(scratch);
-  p.st.CmdCurrentFile = p.run.Files.value(p.st.PlaylistIndex - 1);
-  p.st.CmdLine = p.st.CmdOptions;
-  const bool usedUp = p.st.CmdCurrentFile.isEmpty();
-  if (usedUp && p.st.PlaylistMode == 1 && FindSwitch(p.st.CmdLine, QStringLiteral("/CLOSE")) != 0) {
-    QuitAll(p);
-    return;
+  for (;;) {
+    ParseGroup& scratch = p.st.Scratch.NextEntry;
+    ClearGroup(scratch);
+    p.st.CmdCurrentFile = p.run.Files.value(p.st.PlaylistIndex - 1);
+    p.st.CmdLine = p.st.CmdOptions;
+    const bool usedUp = p.st.CmdCurrentFile.isEmpty();
+    if (usedUp && p.st.PlaylistMode == 1 && FindSwitch(p.st.CmdLine, QStringLiteral("/CLOSE")) != 0) {
+      QuitAll(p);
+      return;
+    }
+    SetFile1Name(p, p.st.CmdCurrentFile);
+    if (p.win.form1) {
+      p.win.form1->Label3.SetCaption(p.st.CmdCurrentFile);
+      p.win.form1->Label4.SetCaption(p.st.CmdCurrentFile);
+    }
+    ReadNextEntrySwitches(p, scratch);
+    if (usedUp) return;  // the list is used up: the player waits with no movie
+    if (OpenAndStart(p, scratch) || p.run.FailedOpenQuits || p.run.Ended) return;
+    p.st.PlaylistIndex += 1;
   }
-  SetFile1Name(p, p.st.CmdCurrentFile);
-  if (p.win.form1) {
-    p.win.form1->Label3.SetCaption(p.st.CmdCurrentFile);
-    p.win.form1->Label4.SetCaption(p.st.CmdCurrentFile);
-  }
-  ReadNextEntrySwitches(p, scratch);
-  if (usedUp) return;  // the list is used up: the player waits with no movie
-  OpenAndStart(p, scratch);
 }
 
 void QuitAll(Player& p) {

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <QString>
 #include <QStringList>
 
 #include "engine/player.h"
+
+namespace desk {
+class MediaService;
+}
 
 namespace orb {
 
@@ -66,6 +71,17 @@ void WireWindows(Player& p);       // Form1's controls, timers, Load and Unload;
 void ShowTitleMenu(Player& p, float x, float y);  // release of the right button on Label2 (twips)
 void WireControlPanel(Player& p, FormControl& f);  // the control panel's events, when it is created
 void WireCaptureWindow(Player& p, FormPicture& f);  // the capture window's events, when it is created
+
+// desktop.cpp: the player on the desktop. Files dropped on the main window play as a new file list
+// with the switches of the start (a file that does not open shows the failure boxes and the list
+// goes on); the session bus's media-player service drives the player as the panel does.
+void PlayDroppedFiles(Player& p, const QStringList& files, const QStringList& others);
+void WireFileDrops(Player& p);  // the main window takes dropped files
+// The service, registered on the session bus while it lives; null without a session bus.
+std::unique_ptr<desk::MediaService> StartMediaService(Player& p);
+// A frame's start in microseconds at a frame rate, and back to the nearest frame (0 without a rate).
+int64_t FrameToMicroseconds(int32_t frame, double fps);
+int32_t MicrosecondsToFrame(int64_t us, double fps);
 
 // auto_dialogs.cpp: the dialog layer of an unattended run (ORBELLE_DIALOGS=auto): every message
 // box is answered at once and written to the standard error, every file dialog is cancelled.

@@ -206,7 +206,9 @@ TEST_F(OpenClose, DialogOpensTheChosenFileAndPlays) {
   ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_FALSE(dialogs.asked[0].save);
   EXPECT_EQ(dialogs.asked[0].filter,
-            QStringLiteral("ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;*.mps;*.mpv;*.vbs|Video for Windows(*.avi)|*.avi|"
+            QStringLiteral("ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;*.mps;*.mpv;*.vbs;*.mpeg;*.mpe;*.m1v;*.m2v;"
+                           "*.vob;*.mp4;*.m4v;*.mov;*.qt;*.3gp;*.3g2;*.mkv;*.webm;*.wmv;*.asf;*.ts;*.m2ts;"
+                           "*.mts;*.flv;*.ogv;*.dv;*.mxf|Video for Windows(*.avi)|*.avi|"
                            "MPEG Player|*.mpg;*.mps;*.mpv;*.vbs|その他|*.*"));
   EXPECT_EQ(p.st.MovieFileName, QStringLiteral("/films/b.avi"));
   EXPECT_EQ(p.st.FileOpen, 1);

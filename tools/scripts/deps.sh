@@ -11,6 +11,7 @@ ORBELLE_PACKAGES=(
   fonts-ipafont-gothic
   xvfb xauth x11-apps imagemagick
   ffmpeg
+  dbus playerctl
 )
 
 orbelle_install_missing() {

@@ -1,0 +1,77 @@
+// The player on the desktop's session bus as a media player (MPRIS): the desktop's media keys,
+// sound menus and tools such as playerctl see what plays and control it. Calls arrive on the UI
+// thread and go to the handlers the program gives; the service reads the player's state through
+// them whenever the desktop asks and signals what changed.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace desk {
+
+enum class PlaybackStatus { kStopped, kPaused, kPlaying };
+
+// What the player shows the desktop.
+struct MediaState {
+  PlaybackStatus status = PlaybackStatus::kStopped;
+  bool hasMovie = false;
+  QString path;            // the movie's full path (empty without a movie)
+  QString title;           // its file name
+  int track = 0;           // 1-based entry of the file list the movie came from (0: none)
+  int64_t lengthUs = 0;    // microseconds
+  double rate = 1.0;       // play speed, 1.0 is normal
+  bool canGoNext = false;
+  bool canGoPrevious = false;
+  bool operator==(const MediaState&) const = default;
+};
+
+// What the desktop may ask of the player. Missing handlers make their calls do nothing.
+struct MediaControls {
+  std::function<MediaState()> state;
+  std::function<int64_t()> positionUs;  // asked each time the desktop reads the position
+  std::function<void()> play, pause, playPause, stop, next, previous, raise, quit;
+  std::function<void(int64_t offsetUs)> seek;           // relative to the position
+  std::function<void(int64_t positionUs)> setPosition;  // absolute, within the movie
+  std::function<void(double rate)> setRate;             // within MinimumRate..MaximumRate
+};
+
+class MediaService : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr double kMinimumRate = 0.01;  // the device's slowest speed
+  static constexpr double kMaximumRate = 60.0;  // and its fastest
+  static constexpr int kRefreshMs = 200;        // how often the state is compared for signals
+
+  explicit MediaService(MediaControls controls, QObject* parent = nullptr);
+  ~MediaService() override;
+  // Registers the player on the session bus as org.mpris.MediaPlayer2.orbelle (with the process
+  // number behind it when another player holds that name). False, and nothing else happens,
+  // without a session bus.
+  bool Start();
+  bool Registered() const { return !serviceName_.isEmpty(); }
+  QString ServiceName() const { return serviceName_; }
+
+  // The path of the object that names a track, as the desktop sees it.
+  static QString TrackObjectPath(int track);
+
+  // Compares the state with the last one signalled and sends what changed (also on a timer).
+  void Refresh();
+  // Tells the desktop the position jumped (after a seek of its own).
+  void AnnounceSeek();
+
+  const MediaControls& Controls() const { return controls_; }
+  const MediaState& LastState() const { return last_; }
+
+ private:
+  MediaControls controls_;
+  MediaState last_;
+  QString serviceName_;
+  QObject* root_ = nullptr;  // the object at /org/mpris/MediaPlayer2 with both interfaces
+  QTimer refresh_;
+};
+
+}  // namespace desk

@@ -1,0 +1,198 @@
+// The player in this process with the real movie device, on a private session bus (each case runs
+// under dbus-run-session), driven by playerctl as a desktop would drive it: play, pause, position,
+// next and the metadata, each change also on the panel.
+#include <gtest/gtest.h>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/engine.h"
+#include "platform/desktop/media_service.h"
+#include "platform/device/movie_device.h"
+#include "platform/mci/interpreter.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/form1.h"
+#include "shell/form2.h"
+#include "startup/startup.h"
+#include "tests/startup/startup_fixture.h"
+#include "tools/moviegen/moviegen.h"
+
+namespace orb {
+namespace {
+
+constexpr int kFrames = 50;  // 2 s at 25 frames a second
+
+class MediaService : public ::testing::Test {
+ protected:
+  MediaService() {
+    dev::RegisterMovieDevice(interpreter);
+    form1 = new Form1();
+    form2 = new Form2();
+    p.win.form1 = form1;
+    p.win.form2 = form2;
+    WireWindows(p);
+  }
+  ~MediaService() override {
+    service.reset();
+    if (!p.run.Ended) QuitAll(p);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    interpreter.CloseAll();
+  }
+  void SetUp() override {
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_FALSE(bus.isEmpty() || bus == "disabled:") << "run under dbus-run-session";
+    service = StartMediaService(p);
+    ASSERT_NE(service, nullptr);
+    ASSERT_EQ(service->ServiceName(), QStringLiteral("org.mpris.MediaPlayer2.orbelle"));
+  }
+
+  QString Make(const QString& name) {
+    moviegen::Spec spec;
+    spec.path = dir.filePath(name);
+    spec.frames = kFrames;
+    QString error;
+    EXPECT_TRUE(moviegen::MakeMovie(spec, &error)) << error.toStdString();
+    return spec.path;
+  }
+
+  // Runs playerctl on our player while this thread keeps answering the bus; its output, trimmed.
+  QString Playerctl(const QStringList& arguments, int* status = nullptr) {
+    QProcess ctl;
+    ctl.start(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=orbelle")} + arguments);
+    const bool done = QTest::qWaitFor([&] { return ctl.state() == QProcess::NotRunning; }, 15000);
+    if (!done) ctl.kill(), ctl.waitForFinished();
+    EXPECT_TRUE(done) << arguments.join(' ').toStdString();
+    if (status) *status = ctl.exitCode();
+    return QString::fromUtf8(ctl.readAllStandardOutput()).trimmed();
+  }
+
+  testing::TemporaryConfig config;
+  mci::Interpreter interpreter;
+  mci::ScopedBackend use{&interpreter};
+  ui::ScriptedDialogs dialogs;
+  ui::ScopedDialogs useDialogs{dialogs};
+  QTemporaryDir dir;
+  QPointer<Form1> form1;
+  QPointer<Form2> form2;
+  Player p;
+  std::unique_ptr<desk::MediaService> service;
+};
+
+TEST_F(MediaService, PlayPauseAndStatusGoThroughThePanelsOperations) {
+  StartUp(p, {Make(QStringLiteral("one.avi")), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Paused"));
+  Playerctl({QStringLiteral("play")});
+  EXPECT_EQ(p.st.Stopped, 0);
+  EXPECT_EQ(QueryPlaying(), 1);
+  EXPECT_EQ(form1->Image4.Picture(), form1->ImgStopOff.Picture());  // the button shows "stop"
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+  Playerctl({QStringLiteral("pause")});
+  EXPECT_EQ(p.st.Stopped, 1);
+  EXPECT_EQ(QueryPlaying(), 0);
+  EXPECT_EQ(form1->Image4.Picture(), form1->ImgPlayOff.Picture());
+  Playerctl({QStringLiteral("play-pause")});
+  EXPECT_EQ(p.st.Stopped, 0);
+  Playerctl({QStringLiteral("stop")});
+  EXPECT_EQ(p.st.Stopped, 1);
+  EXPECT_EQ(QueryPosition(), 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MediaService, APositionSetToAFramesTimeLandsOnThatFrame) {
+  StartUp(p, {Make(QStringLiteral("one.avi")), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  // Frame 37 starts at 1.48 s at 25 frames a second.
+  Playerctl({QStringLiteral("position"), QStringLiteral("1.48")});
+  EXPECT_EQ(QueryPosition(), 37);
+  EXPECT_EQ(form1->Text1.Text(), QStringLiteral("37"));  // the panel's display followed
+  EXPECT_EQ(Playerctl({QStringLiteral("position")}), QStringLiteral("1.480000"));
+  // Relative steps: 0.2 s forward is 5 frames; back past the start stops at the start.
+  Playerctl({QStringLiteral("position"), QStringLiteral("0.2+")});
+  EXPECT_EQ(QueryPosition(), 42);
+  Playerctl({QStringLiteral("position"), QStringLiteral("30-")});
+  EXPECT_EQ(QueryPosition(), 0);
+  // Beyond the end is ignored, as the desktop's rules say.
+  Playerctl({QStringLiteral("position"), QStringLiteral("10")});
+  EXPECT_EQ(QueryPosition(), 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MediaService, NextAndPreviousMoveThroughTheFileListAndTheMetadataFollows) {
+  const QStringList files = {Make(QStringLiteral("one.avi")), Make(QStringLiteral("two words.avi")),
+                             Make(QStringLiteral("three.avi"))};
+  StartUp(p, QStringList(files) << QStringLiteral("/STOP"));
+  ASSERT_EQ(p.st.FileOpen, 1);
+  EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("title")}), QStringLiteral("one.avi"));
+  EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}), QStringLiteral("2000000"));
+  EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}),
+            QUrl::fromLocalFile(files[0]).toString(QUrl::FullyEncoded));
+  Playerctl({QStringLiteral("next")});
+  EXPECT_EQ(p.st.MovieFileName, files[1]);
+  EXPECT_EQ(form1->Label4.Caption(), QStringLiteral("two words.avi"));  // the panel names it
+  EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("title")}), QStringLiteral("two words.avi"));
+  Playerctl({QStringLiteral("next")});
+  EXPECT_EQ(p.st.MovieFileName, files[2]);
+  Playerctl({QStringLiteral("next")});  // the list ends here
+  EXPECT_EQ(p.st.MovieFileName, files[2]);
+  EXPECT_EQ(p.st.FileOpen, 1);
+  Playerctl({QStringLiteral("previous")});
+  EXPECT_EQ(p.st.MovieFileName, files[1]);
+  EXPECT_EQ(p.st.PlaylistIndex, 2);
+  EXPECT_FALSE(p.run.Ended);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Calls with no movie, odd positions and rates: nothing breaks and nothing quits.
+TEST_F(MediaService, BadCallsNeverCrashOrQuit) {
+  for (const char* call : {"play", "pause", "play-pause", "stop", "next", "previous"})
+    Playerctl({QString::fromLatin1(call)});
+  Playerctl({QStringLiteral("position"), QStringLiteral("5")});
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Stopped"));
+  EXPECT_FALSE(p.run.Ended);
+
+  StartUp(p, {Make(QStringLiteral("one.avi")), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QString name = service->ServiceName();
+  auto setRate = [&](double rate) {
+    QDBusMessage m = QDBusMessage::createMethodCall(name, QStringLiteral("/org/mpris/MediaPlayer2"),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("Set"));
+    m << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("Rate")
+      << QVariant::fromValue(QDBusVariant(rate));
+    bus.call(m, QDBus::Block);  // our own service answers on this thread through the bus
+  };
+  Playerctl({QStringLiteral("play")});
+  setRate(1000);
+  EXPECT_EQ(p.st.Speed, 60000);
+  setRate(0.5);
+  EXPECT_EQ(p.st.Speed, 500);
+  setRate(0);  // a rate of 0 pauses
+  EXPECT_EQ(p.st.Stopped, 1);
+  EXPECT_EQ(p.st.Speed, 500);
+  setRate(-2);
+  EXPECT_EQ(p.st.Speed, 500);
+  Playerctl({QStringLiteral("position"), QStringLiteral("-3")});
+  Playerctl({QStringLiteral("position"), QStringLiteral("99999")});
+  EXPECT_EQ(QueryPosition(), 0);
+  EXPECT_FALSE(p.run.Ended);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Quit from the desktop ends the run as the menu's quit does, with the settings written.
+TEST_F(MediaService, QuitFromTheDesktopUnloadsTheWindows) {
+  StartUp(p, {Make(QStringLiteral("one.avi")), QStringLiteral("/STOP")});
+  QDBusMessage m = QDBusMessage::createMethodCall(service->ServiceName(), QStringLiteral("/org/mpris/MediaPlayer2"),
+                                                  QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Quit"));
+  QDBusConnection::sessionBus().call(m, QDBus::Block);
+  EXPECT_TRUE(p.run.Ended);
+  EXPECT_EQ(p.win.form1, nullptr);
+  EXPECT_EQ(p.st.FileOpen, 0);
+}
+
+}  // namespace
+}  // namespace orb
