@@ -143,6 +143,13 @@ void PutBackVolumes(Player& p) {
   DrawVolume(p, 3, p.st.SysVolRight);
 }
 
+// Whether the device plays the movie backward, winds and seeks it exactly, as for AVI files.
+bool CanReverse() {
+  QString answer;
+  if (mci::mciSendStringA(QStringLiteral("capability MovieFile can reverse"), answer) != 0) return false;
+  return answer.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+}
+
 // The text behind the last "/" of a path (the whole path when it has none).
 QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
@@ -159,6 +166,7 @@ int16_t OpenMovie(Player& p, QString& path) {
   if (mci::mciExecute(open) == 0) return ReportOpenFailure(p);
   ShowFileName(p, path);
   p.st.DeviceKind = ExtensionOfPath(path);
+  if (CanReverse()) p.st.DeviceKind = QStringLiteral("AVI");  // every function, as TryMpeg gives
   const bool avi = p.st.DeviceKind == QStringLiteral("AVI");
   if (avi) mci::mciExecute(QStringLiteral("set MovieFile seek exactly on"));
   QueryWindowSizes(p.st);

@@ -31,7 +31,7 @@ constexpr VerbEntry kVerbs[] = {
     {"put", &MovieSession::Put},           {"window", &MovieSession::Window},
     {"realize", &MovieSession::Realize},   {"update", &MovieSession::Update},
     {"capture", &MovieSession::Capture},   {"configure", &MovieSession::Configure},
-    {"close", &MovieSession::Close},
+    {"capability", &MovieSession::Capability}, {"close", &MovieSession::Close},
 };
 
 constexpr int kMaxVolume = 1000;
@@ -196,6 +196,43 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
     if (item == QLatin1String(e.item)) return answer = e.get(), mci::kOk;
   if (item.isEmpty()) return Fail(mci::kMissingParameter, "status needs an item");
   return Fail(mci::kBadParameter, c.args.join(' '));
+}
+
+// capability ITEM: what this movie can do. Every movie with pictures plays backward, winds and
+// seeks exactly; sound alone plays forward only (reverse play of it is silent).
+uint32_t MovieSession::Capability(const mci::Command& c, QString& answer) {
+  const QString item = Lower(c.args).join(' ');
+  const auto yes = [](bool b) { return QString(b ? "true" : "false"); };
+  const bool video = info_.HasVideo();
+  const struct {
+    const char* item;
+    std::function<QString()> get;
+  } items[] = {
+      {"can reverse", [&] { return yes(video); }},
+      {"can play", [&] { return yes(true); }},
+      {"can seek", [&] { return yes(true); }},
+      {"can record", [&] { return yes(false); }},
+      {"can save", [&] { return yes(false); }},
+      {"can eject", [&] { return yes(false); }},
+      {"can freeze", [&] { return yes(false); }},
+      {"can lock", [&] { return yes(false); }},
+      {"can test", [&] { return yes(false); }},
+      {"can stretch", [&] { return yes(video); }},
+      {"has video", [&] { return yes(video); }},
+      {"has audio", [&] { return yes(info_.HasAudio()); }},
+      {"has still", [&] { return yes(false); }},
+      {"uses files", [&] { return yes(true); }},
+      {"uses palettes", [&] { return yes(false); }},
+      {"compound device", [&] { return yes(true); }},
+      {"device type", [] { return QStringLiteral("digitalvideo"); }},
+      {"windows", [&] { return QString::number(video ? 1 : 0); }},
+      {"maximum play rate", [] { return QString::number(kMaxSetSpeed); }},
+      {"minimum play rate", [] { return QString::number(kMinSpeed); }},
+  };
+  for (const auto& e : items)
+    if (item == QLatin1String(e.item)) return answer = e.get(), mci::kOk;
+  if (item.isEmpty()) return Fail(mci::kMissingParameter, "capability needs an item");
+  return Fail(mci::kBadParameter, "The movie device has no capability \"" + c.args.join(' ') + "\".");
 }
 
 // set [time format frames|milliseconds|ms] [seek exactly on|off] [speed N] [audio all on|off]

@@ -79,6 +79,7 @@ class MovieSession : public mci::Device {
   uint32_t Realize(const mci::Command& c, QString& answer);
   uint32_t Update(const mci::Command& c, QString& answer);
   uint32_t Capture(const mci::Command& c, QString& answer);
+  uint32_t Capability(const mci::Command& c, QString& answer);
   uint32_t Configure(const mci::Command& c, QString& answer);
   uint32_t Close(const mci::Command& c, QString& answer);
 

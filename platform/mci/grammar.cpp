@@ -13,7 +13,7 @@ namespace {
 // not do, anything else is an unknown command.
 const QSet<QString>& KnownVerbs() {
   static const QSet<QString> verbs = {
-      "break",   "capture", "close",   "configure", "copy",    "cue",     "cut",     "delete",
+      "break",   "capability", "capture", "close",   "configure", "copy",    "cue",     "cut",     "delete",
       "escape",  "freeze",  "info",    "list",      "load",    "monitor", "open",    "paste",
       "pause",   "play",    "put",     "quality",   "realize", "record",  "reserve", "restore",
       "resume",  "save",    "seek",    "set",       "setaudio", "settimecode", "settuner",

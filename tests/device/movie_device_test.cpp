@@ -179,6 +179,40 @@ TEST_F(DeviceTest, BadFilesFailTheOpenWithTheirReason) {
   EXPECT_EQ(Number("length"), 60);
 }
 
+// Every movie with pictures answers that it plays backward (the player then gives it the AVI
+// functions); sound alone does not. The other standard items answer what the movie has.
+TEST_F(DeviceTest, CapabilitiesSayWhatEachMovieCanDo) {
+  struct Case {
+    const char* name;
+    QString Movies::*path;
+    bool video, audio;
+  } cases[] = {
+      {"MJPEG AVI with sound", &Movies::mjpeg, true, true},
+      {"H.264 AVI", &Movies::h264, true, false},
+      {"MPEG-2 program stream with sound", &Movies::mpeg2, true, true},
+      {"H.264 MP4", &Movies::mp4, true, false},
+      {"MPEG-4 Matroska", &Movies::mkv, true, false},
+      {"WAV sound", &Movies::sound, false, true},
+  };
+  const auto text = [](bool b) { return QString(b ? "true" : "false"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(TestMovies().*c.path);
+    EXPECT_EQ(Ask("capability MovieFile can reverse"), text(c.video));
+    EXPECT_EQ(Ask("capability MovieFile Has Video"), text(c.video));
+    EXPECT_EQ(Ask("capability MovieFile has audio"), text(c.audio));
+    EXPECT_EQ(Ask("capability MovieFile can play"), "true");
+    EXPECT_EQ(Ask("capability MovieFile can seek"), "true");
+    EXPECT_EQ(Ask("capability MovieFile can record"), "false");
+    EXPECT_EQ(Ask("capability MovieFile device type"), "digitalvideo");
+    EXPECT_EQ(Ask("capability MovieFile uses files"), "true");
+    EXPECT_EQ(Send("capability MovieFile can fly"), uint32_t(mci::kBadParameter));
+    EXPECT_FALSE(interpreter_.ErrorText(0).isEmpty());
+    EXPECT_EQ(Send("capability MovieFile"), uint32_t(mci::kMissingParameter));
+    ASSERT_EQ(Send("close MovieFile"), 0u);
+  }
+}
+
 TEST_F(DeviceTest, UnknownFlagsAreBadParameters) {
   Open(TestMovies().mjpeg);
   for (const char* command : {"status MovieFile colour", "play MovieFile sideways", "set MovieFile door open",

@@ -44,6 +44,7 @@ TEST_F(OpenClose, OpenAnAviSendsTheFullSequenceInOrder) {
   ASSERT_EQ(Open(QStringLiteral("/home/me/My Movies/clip one.avi")), 1);
   EXPECT_EQ(rec.Sent(), (QStringList{
                             "open \"/home/me/My Movies/clip one.avi\" alias MovieFile style overlapped",
+                            "capability MovieFile can reverse",
                             "set MovieFile seek exactly on",
                             "where MovieFile window ",
                             "where MovieFile source max ",
@@ -88,6 +89,38 @@ TEST_F(OpenClose, MpegGetsNeitherExactSeekNorSpeed) {
   EXPECT_EQ(p.st.DeviceKind, QStringLiteral("MPG"));
   EXPECT_EQ(rec.Count(QStringLiteral("set MovieFile seek exactly on")), 0);
   EXPECT_EQ(rec.Count(QStringLiteral("set MovieFile speed 1000")), 0);
+}
+
+// A device that plays a movie backward gives it the AVI functions whatever its extension; any
+// other answer (a sound file, a device that cannot say) keeps the extension's kind.
+TEST_F(OpenClose, ADeviceThatCanReverseMakesTheMovieAnAvi) {
+  struct Case {
+    const char* path;
+    const char* answer;
+    uint32_t code;
+    const char* kind;
+  } cases[] = {
+      {"/v/clip.mp4", "true", 0, "AVI"},         {"/v/clip.mkv", "TRUE ", 0, "AVI"},
+      {"/v/clip.mpg", "true", 0, "AVI"},         {"/v/song.wav", "false", 0, "WAV"},
+      {"/v/clip.mpg", "", 0, "MPG"},             {"/v/clip.mov", "true", mci::kBadParameter, "MOV"},
+      {"/cd/track01.cda", "trueish", 0, "CDA"},  {"/v/clip.avi", "false", 0, "AVI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + std::string(" ") + c.answer);
+    rec.Clear();
+    rec.Answer(QStringLiteral("capability MovieFile can reverse"), QString::fromUtf8(c.answer), c.code);
+    const QString path = QString::fromUtf8(c.path);
+    ASSERT_EQ(Open(path), 1);
+    EXPECT_EQ(p.st.DeviceKind, QString::fromUtf8(c.kind));
+    const bool avi = p.st.DeviceKind == QStringLiteral("AVI");
+    const QStringList head{"open \"" + path + "\" alias MovieFile style overlapped",
+                           "capability MovieFile can reverse"};
+    EXPECT_EQ(rec.Sent().mid(0, 2), head);
+    EXPECT_EQ(rec.Sent().value(2), avi ? QStringLiteral("set MovieFile seek exactly on")
+                                       : QStringLiteral("where MovieFile window "));
+    EXPECT_EQ(rec.Sent().last(), avi ? QStringLiteral("set MovieFile speed 1000") : CenteredPut());
+    EXPECT_TRUE(dialogs.shown.empty()) << "a query shows no box";
+  }
 }
 
 TEST_F(OpenClose, LongNameShowsItsLastFiftyCharacters) {

@@ -136,7 +136,7 @@ TEST(Grammar, IntegersMayCarryASign) {
 TEST(Grammar, KnownVerbsAnyCaseOthersUnknown) {
   for (const char* verb : {"open", "close", "play", "stop", "pause", "resume", "seek", "status", "set",
                            "setaudio", "setvideo", "where", "put", "window", "realize", "update",
-                           "capture", "configure", "info", "sysinfo", "cue", "step", "PLAY", "Status"})
+                           "capture", "capability", "configure", "info", "sysinfo", "cue", "step", "PLAY", "Status"})
     EXPECT_TRUE(mci::IsKnownVerb(QString::fromUtf8(verb))) << verb;
   for (const char* verb : {"", "foo", "plays", "open2", "MovieFile", "\"play\"x"})
     EXPECT_FALSE(mci::IsKnownVerb(QString::fromUtf8(verb))) << verb;

@@ -111,6 +111,39 @@ TEST_F(PlaybackE2E, OpenReadsTheMovieAndCentresItsWindow) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The device tells which movies play backward: an MP4 gets the AVI functions, sound alone keeps
+// its kind.
+TEST_F(PlaybackE2E, MoviesWithPicturesOpenAsAviWhateverTheirExtension) {
+  struct Case {
+    const char* name;
+    const char* container;
+    bool video;
+    const char* kind;
+  } cases[] = {{"clip.mp4", "mp4", true, "AVI"}, {"clip.mkv", "mkv", true, "AVI"},
+               {"song.wav", "wav", false, "WAV"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    moviegen::Spec spec;
+    spec.path = dir.filePath(QString::fromUtf8(c.name));
+    spec.container = QString::fromUtf8(c.container);
+    spec.codec = c.video ? QStringLiteral("mpeg4") : QStringLiteral("mjpeg");
+    spec.frames = kFrames;
+    spec.video = c.video;
+    spec.audio = !c.video;
+    spec.audioSeconds = 1;
+    QString error;
+    ASSERT_TRUE(moviegen::MakeMovie(spec, &error)) << error.toStdString();
+    CloseMovie(p);
+    tap.sent.clear();
+    p.st.MovieFileName = spec.path;
+    ASSERT_EQ(OpenMovie(p, p.st.MovieFileName), 1);
+    EXPECT_EQ(p.st.DeviceKind, QString::fromUtf8(c.kind));
+    EXPECT_EQ(tap.sent.value(1), QStringLiteral("capability MovieFile can reverse"));
+    EXPECT_EQ(tap.Count(QStringLiteral("set MovieFile speed 1000")), c.video ? 1 : 0);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(PlaybackE2E, PlayWithoutRepeatStopsAtTheEnd) {
   PlayMovie(p);
   ASSERT_TRUE(PollUntil([&] { return f.LastPolledPosition == kFrames; }));
