@@ -27,4 +27,25 @@ void ClickMarkB(Player& p);         // Label10: the same for mark B
 void ClickClearSection(Player& p);  // Label9: clears both marks
 void ClickRepeat(Player& p);        // Label7: turns whole-movie repeat on or off
 
+// shuttle.cpp: the shuttle ring Image2, its timer TimerJog and the lamps arrow(0)..arrow(10).
+// Pointer places arrive in twips from the ring's top left.
+void ShuttleMouseDown(Player& p, int button, int shift, float x, float y);
+void ShuttleMouseMove(Player& p, int button, int shift, float x, float y);
+void ShuttleMouseUp(Player& p, int button, int shift, float x, float y);
+void ShuttleTimerTick(Player& p);  // TimerJog: ShuttleTick with a movie, ShuttleIdleTick without
+void ShuttleTick(Player& p);
+void ShuttleIdleTick(Player& p);
+void ShowShuttleLamps(Player& p, int16_t level, int16_t range);  // level -5..5, range 1..3
+
+// jog.cpp: the jog dial Picture1 (40 x 40 units) and its timer TimerKoma.
+void JogMouseDown(Player& p, int button, int shift, float x, float y);
+void JogMouseMove(Player& p, int button, int shift, float x, float y);
+void JogMouseUp(Player& p, int button, int shift, float x, float y);
+void JogTick(Player& p);  // TimerKoma
+void JogStep(Player& p);
+int16_t DialSectorOf(float angle, bool rightHalf);  // sector 1..16 of an angle in radians
+
+// speed_box.cpp: the control panel's speed box while the panel is open.
+void ShowSpeedInControlPanel(Player& p, int32_t speed);
+
 }  // namespace orb

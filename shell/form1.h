@@ -76,6 +76,16 @@ class Form1 : public ui::Window {
   // Window-level values.
   int32_t LastPolledPosition = 0;  // the position read by the latest poll, frames
   int16_t WasStopped = 0;          // Stopped at the press of a transport control
+  int16_t ShuttlePressButton = 0;  // the mouse button of the ring's press, as it came (not mapped)
+  int16_t DragOfDial = 0;          // 1 while DragX/DragY hold the dial's units (its own last move)
+  // The keyboard: held keys and the virtual pointer of the shuttle ring held by Space.
+  int16_t RewindKeyHeld = 0;       // Z is down: its press was passed on, its repeats are ignored
+  int16_t ReverseKeyHeld = 0;      // the same for X
+  int16_t PlayKeyHeld = 0;         // the same for C
+  int16_t ForwardKeyHeld = 0;      // the same for V
+  int16_t KeyShuttleActive = 0;    // Space holds the shuttle ring
+  float KeyShuttleX = 0;           // the virtual pointer on the ring, twips from its top left
+  float KeyShuttleY = 0;
 
  private:
   // The design: the window's properties and each group of controls as they look before the

@@ -59,6 +59,18 @@ void WireSections(Player& p, Form1& f) {
   f.Label9.Click = [&p] { ClickClearSection(p); };
 }
 
+// Shuttle ring and jog dial: the pointer events record the place, their timers act on it.
+void WireRingAndDial(Player& p, Form1& f) {
+  f.Image2.MouseDown = [&p](int b, int s, float x, float y) { ShuttleMouseDown(p, b, s, x, y); };
+  f.Image2.MouseMove = [&p](int b, int s, float x, float y) { ShuttleMouseMove(p, b, s, x, y); };
+  f.Image2.MouseUp = [&p](int b, int s, float x, float y) { ShuttleMouseUp(p, b, s, x, y); };
+  f.TimerJog.Tick = [&p] { ShuttleTimerTick(p); };
+  f.Picture1.MouseDown = [&p](int b, int s, float x, float y) { JogMouseDown(p, b, s, x, y); };
+  f.Picture1.MouseMove = [&p](int b, int s, float x, float y) { JogMouseMove(p, b, s, x, y); };
+  f.Picture1.MouseUp = [&p](int b, int s, float x, float y) { JogMouseUp(p, b, s, x, y); };
+  f.TimerKoma.Tick = [&p] { JogTick(p); };
+}
+
 // The position poll runs from the moment the window is loaded.
 void WireTimers(Player& p, Form1& f) {
   f.Timer1.Tick = [&p] { PollTick(p); };
@@ -91,6 +103,7 @@ void WireWindows(Player& p) {
     WireVolume(p, *f);
     WireVideoAndRepeat(p, *f);
     WireSections(p, *f);
+    WireRingAndDial(p, *f);
     WireTimers(p, *f);
     WireLoadAndUnload(p, *f);
   }
