@@ -45,7 +45,4 @@ void JogTick(Player& p);  // TimerKoma
 void JogStep(Player& p);
 int16_t DialSectorOf(float angle, bool rightHalf);  // sector 1..16 of an angle in radians
 
-// speed_box.cpp: the control panel's speed box while the panel is open.
-void ShowSpeedInControlPanel(Player& p, int32_t speed);
-
 }  // namespace orb

@@ -11,6 +11,7 @@
 #include "platform/mci/mci.h"
 #include "platform/ui/screen.h"
 #include "shell/form1.h"
+#include "sidewindows/sidewindows.h"
 
 namespace orb {
 namespace {
@@ -110,7 +111,7 @@ Reading SpeedTick(Player& p, float dx, double d) {
     r.level = int16_t(std::min(std::floor((speed - kNormal) / 200.0 + 0.5), double(kMaxLevel)));
     r.range = 3;
   }
-  ShowSpeedInControlPanel(p, speed);
+  ShowSpeedInPanel(p, QString::number(speed));
   mci::mciExecute(QStringLiteral("set MovieFile speed ") + QString::number(speed));
   return r;
 }
@@ -169,7 +170,7 @@ void ShuttleMouseUp(Player& p, int button, int shift, float /*x*/, float /*y*/) 
   ShowShuttleLamps(p, 0, 1);
   if (p.st.FileOpen == 1 && p.st.ShuttleButton == kLeftButton)
     mci::mciExecute(QStringLiteral("set MovieFile speed ") + QString::number(p.st.Speed));
-  ShowSpeedInControlPanel(p, p.st.Speed);
+  ShowSpeedInPanel(p, QString::number(p.st.Speed));
   p.st.Reverse = p.st.SavedReverse;
   if (p.st.FileOpen == 1) {
     if (f->WasStopped == 0) PlayMovie(p);

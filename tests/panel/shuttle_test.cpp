@@ -1,6 +1,8 @@
 // The shuttle ring through its handlers and ticks on the recording backend.
 #include <random>
 
+#include "sidewindows/form_control.h"
+#include "sidewindows/sidewindows.h"
 #include "tests/panel/ring_fixture.h"
 
 namespace orb {
@@ -246,6 +248,22 @@ TEST_F(Shuttle, ReleaseRestoresSpeedDirectionAndPlayState) {
     EXPECT_EQ(Ring(), "center");
     EXPECT_EQ(Lamps(), kAllOff);
   }
+}
+
+TEST_F(Shuttle, TheOpenControlPanelShowsTheSpeedInForce) {
+  Playing();
+  p.st.ScrollWidthIndex = 1;
+  p.st.SpeedScroll = 130;  // the panel's bar gives the user's speed 1300
+  ShowControlPanel(p);
+  ASSERT_NE(p.win.formControl, nullptr);
+  ASSERT_EQ(p.st.ControlOpen, 1);
+  ASSERT_EQ(p.st.Speed, 1300);
+  RingPress(1, 2450, 200);
+  ShuttleTimerTick(p);
+  EXPECT_EQ(p.win.formControl->TxtSpeed.Text(), QStringLiteral("1700"));
+  RingRelease(1);
+  EXPECT_EQ(p.win.formControl->TxtSpeed.Text(), QStringLiteral("1300"));
+  UnloadControlPanel(p);
 }
 
 // Worked example: a stopped movie dragged with the left button steps and never plays.
