@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 }
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@ extern "C" {
 #include <thread>
 
 #include "platform/device/ff_util.h"
+#include "platform/device/frame_image.h"
 #include "platform/mci/errors.h"
 
 namespace dev {
@@ -135,6 +137,11 @@ void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.timeBaseDen = st->time_base.den;
   info.byteSeek = NameIn(fmt->iformat->name, kByteSeekFormats, std::size(kByteSeekFormats));
   info.videoParameters = CopyParameters(st->codecpar);
+  const AVRational aspect = av_guess_sample_aspect_ratio(fmt, st, nullptr);
+  if (aspect.num > 0 && aspect.den > 0) info.aspectNum = aspect.num, info.aspectDen = aspect.den;
+  const auto* matrix = reinterpret_cast<const int32_t*>(
+      av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+  if (matrix) info.turn = QuarterTurn(av_display_rotation_get(matrix));
 }
 
 void ReadAudioInfo(AVFormatContext* fmt, MediaInfo& info) {

@@ -23,7 +23,9 @@ struct MediaInfo {
   QString audioCodec;           // empty when there is no sound
   int videoStream = -1;         // stream numbers in the file, -1 none
   int audioStream = -1;
-  int width = 0, height = 0;    // picture size, pixels (sample aspect ignored)
+  int width = 0, height = 0;    // picture size as coded, pixels
+  int aspectNum = 0, aspectDen = 1;  // the container's or stream's pixel aspect; 0: the pictures say
+  int turn = 0;                 // clockwise degrees (0, 90, 180, 270) that show the picture upright
   int fpsNum = 25, fpsDen = 1;  // video frame rate; sound-only files count 1000 "frames" a second
   int timeBaseNum = 1, timeBaseDen = 1;  // the video stream's time base
   bool byteSeek = false;        // seek by byte position (streams without an index)

@@ -295,15 +295,17 @@ uint32_t MovieSession::Where(const mci::Command& c, QString& answer) {
   if (what != "window" && what != "source" && what != "destination")
     return Fail(w.isEmpty() ? mci::kMissingParameter : mci::kBadParameter, c.args.join(' '));
   if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
-  if (what == "source") return answer = Rect(0, 0, info_.width, info_.height), mci::kOk;
-  if (what == "destination")
-    return answer = Rect(0, 0, window_->width(), window_->height()), mci::kOk;
-  const QRect r = window_->frameGeometry();
+  if (what == "source") return answer = Rect(0, 0, display_.width(), display_.height()), mci::kOk;
+  if (what == "destination") {
+    const QRect r = window_->PictureRect();
+    return answer = Rect(r.x(), r.y(), r.width(), r.height()), mci::kOk;
+  }
+  const QRect r = window_->OuterRect();
   answer = Rect(r.x(), r.y(), r.width(), r.height());
   return mci::kOk;
 }
 
-// put window [at x y w h] | put destination [at x y w h]
+// put window [at x y w h] | put destination [at x y w h]: the window's outer rectangle
 uint32_t MovieSession::Put(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
   const QString what = w.value(0);
@@ -315,15 +317,10 @@ uint32_t MovieSession::Put(const mci::Command& c, QString&) {
     return Fail(w.size() > 1 && w[1] == "at" ? mci::kBadInteger : mci::kBadParameter, c.args.join(' '));
   if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
   if (what != "window") return mci::kOk;  // the picture always fills the window
-  const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
-  if (!at) {
-    window_->resize(info_.width, info_.height);
-  } else {
-    if (r.width() <= frame.width() || r.height() <= frame.height())
-      return Fail(mci::kOutOfRange, "The window would have no inside.");
-    window_->move(r.topLeft());
-    window_->resize(r.size() - frame);
-  }
+  // The picture keeps its shape inside whatever the window is given; an outer rectangle
+  // smaller than the decorations gives the window its smallest inside.
+  if (!at) window_->resize(display_);
+  else window_->PlaceOuter(r);
   if (c.wait) QCoreApplication::processEvents();
   return mci::kOk;
 }

@@ -158,9 +158,19 @@ void MovieSession::EnterFullScreen() {
   if (!info_.HasVideo()) return;
   if (!fullScreen_) {
     fullScreen_ = std::make_unique<VideoView>(true);
+    fullScreen_->SetShape(display_, info_.turn);
     fullScreen_->SetOnLeave([this] { presenter_.Post([this] { LeaveFullScreen(); }); });
   }
-  if (QScreen* screen = QGuiApplication::primaryScreen()) fullScreen_->setGeometry(screen->geometry());
+  // Full screen covers the screen that holds the video window (the primary one when none does).
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QList<QRect> places;
+  for (const QScreen* s : screens) places << s->geometry();
+  const int holding = ScreenHolding(window_ ? window_->OuterRect() : QRect(), places,
+                                    std::max<int>(0, screens.indexOf(QGuiApplication::primaryScreen())));
+  if (QScreen* screen = screens.value(holding)) {
+    fullScreen_->setScreen(screen);
+    fullScreen_->setGeometry(screen->geometry());
+  }
   fullScreen_->SetFrame(shown_);
   fullScreen_->showFullScreen();
   fullScreen_->activateWindow();

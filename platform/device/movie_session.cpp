@@ -5,6 +5,10 @@
 #include <thread>
 #include <malloc.h>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 #include "platform/mci/errors.h"
 
 namespace dev {
@@ -56,9 +60,15 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     store_.Seek(0, 1);
     shown_ = store_.Find(0);
     shownFrame_ = 0;
+    // The pixel aspect the container or stream gives, else the one of the first picture.
+    AVRational aspect{info_.aspectNum, info_.aspectDen};
+    if (aspect.num <= 0 && shown_) aspect = shown_->frame->sample_aspect_ratio;
+    display_ = DisplaySize(QSize(info_.width, info_.height), aspect.num, aspect.den, info_.turn);
+    converter_.SetShape(display_, info_.turn);
     window_ = std::make_unique<VideoView>(false);
     window_->setWindowTitle(info_.FileName());
-    window_->resize(info_.width, info_.height);
+    window_->SetShape(display_, info_.turn);
+    window_->resize(display_);
     window_->SetFrame(shown_);
   }
   if (info_.HasAudio()) {

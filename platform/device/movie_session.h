@@ -125,6 +125,7 @@ class MovieSession : public mci::Device {
   int speed_ = 1000;         // thousandths of normal speed
   bool milliseconds_ = false;  // time format
   int leftVolume_ = 1000, rightVolume_ = 1000;
+  QSize display_;            // the pictures' display size (pixel aspect and turn applied)
   FramePtr shown_;           // the picture on screen
   int shownFrame_ = -1;      // its frame number
   QString detail_;           // explanation of the last failure

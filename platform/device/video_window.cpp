@@ -1,15 +1,98 @@
 #include "platform/device/video_window.h"
 
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QThread>
+#include <QElapsedTimer>
+#include <xcb/xcb.h>
 
 namespace dev {
+namespace {
+
+constexpr int kExtentsWaitMs = 300;  // how long the window manager may take to tell its frame
+constexpr int kExtentsPollMs = 2;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(r);
+  return atom;
+}
+
+// The values of a CARD32 or WINDOW property; empty when it is not set.
+std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                               xcb_atom_t type) {
+  std::vector<uint32_t> values;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 16), nullptr);
+  if (r && r->format == 32) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+    values.assign(v, v + xcb_get_property_value_length(r) / 4);
+  }
+  free(r);
+  return values;
+}
+
+// The frame a window manager puts around `window` (not yet mapped): _NET_REQUEST_FRAME_EXTENTS
+// asks for it, and the manager answers in the window's _NET_FRAME_EXTENTS. Without a window
+// manager there are no decorations. Waits by asking the property, not by running events.
+QMargins AskFrameExtents(xcb_connection_t* c, xcb_window_t window) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  const std::vector<uint32_t> wm = Property(c, root, check, XCB_ATOM_WINDOW);
+  if (wm.empty() || Property(c, wm[0], check, XCB_ATOM_WINDOW).empty()) return {};
+  const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+  std::vector<uint32_t> v = Property(c, window, extents, XCB_ATOM_CARDINAL);
+  if (v.size() < 4) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(c);
+    QElapsedTimer waited;
+    waited.start();
+    while ((v = Property(c, window, extents, XCB_ATOM_CARDINAL)).size() < 4 &&
+           waited.elapsed() < kExtentsWaitMs)
+      QThread::msleep(kExtentsPollMs);
+  }
+  if (v.size() < 4) return {};
+  return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
+}
+
+}  // namespace
+
+int ScreenHolding(QRect window, const QList<QRect>& screens, int primary) {
+  if (!window.isValid()) return primary;
+  for (int i = 0; i < screens.size(); ++i)
+    if (screens[i].contains(window.center())) return i;
+  int best = primary;
+  int64_t bestArea = 0;
+  for (int i = 0; i < screens.size(); ++i) {
+    const QRect overlap = screens[i] & window;
+    const int64_t area = overlap.isEmpty() ? 0 : int64_t(overlap.width()) * overlap.height();
+    if (area > bestArea) best = i, bestArea = area;
+  }
+  return best;
+}
 
 VideoView::VideoView(bool fullScreen)
-    : QWidget(nullptr, fullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Window) {
+    : QWidget(nullptr, fullScreen ? Qt::Window | Qt::FramelessWindowHint : Qt::Window),
+      fullScreen_(fullScreen) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
-  if (fullScreen) setCursor(Qt::BlankCursor);
+  if (fullScreen) {
+    setMouseTracking(true);
+    pointerRest_.setSingleShot(true);
+    pointerRest_.setInterval(kPointerRestMs);
+    QObject::connect(&pointerRest_, &QTimer::timeout, this, [this] { setCursor(Qt::BlankCursor); });
+  }
 }
 
 void VideoView::SetFrame(FramePtr frame) {
@@ -20,9 +103,15 @@ void VideoView::SetFrame(FramePtr frame) {
 
 void VideoView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QImage image = frame_ ? converter_.ToImage(*frame_, size()) : QImage();
-  if (image.isNull()) painter.fillRect(rect(), Qt::black);
-  else painter.drawImage(0, 0, image);
+  const QRect target = PictureRect();
+  QImage image = frame_ ? converter_.ToImage(*frame_, target.size()) : QImage();
+  // A window too large to convert for: the picture at its own size, scaled by the painter.
+  if (image.isNull() && frame_) image = converter_.ToImage(*frame_);
+  if (image.isNull()) return painter.fillRect(rect(), Qt::black);
+  const QRegion bars = QRegion(rect()) - QRegion(target);
+  for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
+  if (image.size() == target.size()) painter.drawImage(target.topLeft(), image);
+  else painter.drawImage(target, image);
 }
 
 void VideoView::keyPressEvent(QKeyEvent* event) {
@@ -33,6 +122,48 @@ void VideoView::keyPressEvent(QKeyEvent* event) {
 void VideoView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (onLeave_) return onLeave_();
   QWidget::mouseDoubleClickEvent(event);
+}
+
+void VideoView::mouseMoveEvent(QMouseEvent* event) {
+  if (fullScreen_) ShowPointer();
+  QWidget::mouseMoveEvent(event);
+}
+
+void VideoView::showEvent(QShowEvent* event) {
+  if (fullScreen_) ShowPointer();
+  QWidget::showEvent(event);
+}
+
+void VideoView::ShowPointer() {
+  if (cursor().shape() != Qt::ArrowCursor) setCursor(Qt::ArrowCursor);
+  pointerRest_.start();
+}
+
+QMargins VideoView::FrameMargins() {
+  const QMargins shown(geometry().left() - frameGeometry().left(),
+                       geometry().top() - frameGeometry().top(),
+                       frameGeometry().right() - geometry().right(),
+                       frameGeometry().bottom() - geometry().bottom());
+  if (!shown.isNull()) extents_ = shown, extentsKnown_ = true;
+  if (extentsKnown_ || isVisible()) return extents_;
+  extentsKnown_ = true;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 && x11->connection()) extents_ = AskFrameExtents(x11->connection(), xcb_window_t(winId()));
+  return extents_;
+}
+
+QRect VideoView::OuterRect() {
+  const QMargins m = FrameMargins();
+  if (isVisible() && frameGeometry() != geometry()) return frameGeometry();
+  return QRect(pos(), size().grownBy(m));
+}
+
+void VideoView::PlaceOuter(QRect outer) {
+  const QMargins m = FrameMargins();
+  const int w = std::clamp(outer.width() - m.left() - m.right(), 1, kMaxWindowSide);
+  const int h = std::clamp(outer.height() - m.top() - m.bottom(), 1, kMaxWindowSide);
+  move(outer.topLeft());
+  resize(w, h);
 }
 
 }  // namespace dev

@@ -1,20 +1,43 @@
 // The device's video windows: the decorated top-level window the movie plays in (titled with the
-// file name, hidden until shown) and the borderless full-screen window. Both only paint the frame
-// they are given, scaled to fill them; the full-screen one reports Esc and double clicks.
+// file name, hidden until shown) and the borderless full-screen window. Both paint the frame they
+// are given at the picture's display aspect, as large as they allow, centred on black; the
+// full-screen one reports Esc and double clicks and hides the pointer while it rests.
 #pragma once
 
-#include <functional>
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/device/ff_util.h"
 #include "platform/device/frame_image.h"
 
 namespace dev {
 
+constexpr int kPointerRestMs = 1000;  // full screen hides a pointer left still this long
+constexpr int kMaxWindowSide = 32767;  // the window system's largest coordinate
+
+// Which of `screens` holds a window at `window`: the one with its centre, else the one it
+// overlaps most; `primary` when it lies on none.
+int ScreenHolding(QRect window, const QList<QRect>& screens, int primary);
+
 class VideoView : public QWidget {
  public:
   explicit VideoView(bool fullScreen);
   void SetFrame(FramePtr frame);  // repaints with it
+  // The pictures' display size and quarter turn.
+  void SetShape(QSize display, int turn) { converter_.SetShape(display, turn); }
+  // Where the picture is drawn inside the window.
+  QRect PictureRect() const { return FitInside(size(), converter_.Display()); }
+  // The decorations the window manager adds around the inside; asked of the window system
+  // before the window is first shown, so that they are known ahead of mapping.
+  QMargins FrameMargins();
+  // The outer rectangle with the decorations, shown or not.
+  QRect OuterRect();
+  // Places the window so that its outer rectangle is `outer` (the inside at least 1 x 1).
+  void PlaceOuter(QRect outer);
   // Runs when the full-screen window should give way to the normal one (Esc, double click).
   void SetOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
 
@@ -22,11 +45,19 @@ class VideoView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void ShowPointer();
+
   FramePtr frame_;
   FrameConverter converter_;
   std::function<void()> onLeave_;
+  bool fullScreen_;
+  QTimer pointerRest_;  // full screen: hides the pointer when it runs out
+  QMargins extents_;    // the window manager's decorations, as last learnt
+  bool extentsKnown_ = false;
 };
 
 }  // namespace dev

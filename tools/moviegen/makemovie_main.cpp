@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "  --frames N          video frames (default 50)\n"
     "  --gop N             keyframe interval (default 12)\n"
     "  --bframes N         B-frames between references (default 0)\n"
+    "  --aspect N:D        pixel aspect written in the stream (default 1:1)\n"
+    "  --turn DEG          display rotation a player applies: 0, 90, 180 or 270 (default 0)\n"
     "  --audio             add a stereo sound track\n"
     "  --no-video          sound only\n"
     "  --seconds S         sound length of a sound-only file\n"
@@ -87,6 +89,12 @@ const ValueOption kValueOptions[] = {
      }},
     {"--gop", [](const QString& v, Options& o) { return ToInt(v, o.spec.gop); }},
     {"--bframes", [](const QString& v, Options& o) { return ToInt(v, o.spec.bframes); }},
+    {"--aspect",
+     [](const QString& v, Options& o) {
+       const QStringList p = v.split(':');
+       return p.size() == 2 && ToInt(p[0], o.spec.aspectNum) && ToInt(p[1], o.spec.aspectDen);
+     }},
+    {"--turn", [](const QString& v, Options& o) { return ToInt(v, o.spec.turn); }},
     {"--rate", [](const QString& v, Options& o) { return ToInt(v, o.spec.sampleRate); }},
     {"--seconds", [](const QString& v, Options& o) { return ToDouble(v, o.spec.audioSeconds); }},
     {"--left-hz", [](const QString& v, Options& o) { return ToDouble(v, o.spec.leftHz); }},

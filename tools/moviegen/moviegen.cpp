@@ -5,11 +5,13 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <QFile>
+#include <QTransform>
 
 #include <cmath>
 #include <cstring>
@@ -162,6 +164,7 @@ bool Writer::OpenVideo() {
   c->height = subsampled ? spec_.height & ~1 : spec_.height;
   c->time_base = AVRational{spec_.fpsDen, spec_.fpsNum};
   c->framerate = AVRational{spec_.fpsNum, spec_.fpsDen};
+  c->sample_aspect_ratio = AVRational{spec_.aspectNum, spec_.aspectDen};
   c->gop_size = std::max(1, spec_.gop);
   c->max_b_frames = std::max(0, spec_.bframes);
   c->pix_fmt = spec_.codec == "mjpeg"      ? AV_PIX_FMT_YUVJ420P
@@ -201,7 +204,15 @@ bool Writer::OpenTrack(Track& track, AVDictionary** options) {
   if (rc < 0) return Fail(QStringLiteral("cannot open the %1 encoder").arg(c->codec->name), rc);
   track.stream = avformat_new_stream(format_, nullptr);
   track.stream->time_base = c->time_base;
-  if (c->codec_type == AVMEDIA_TYPE_VIDEO) track.stream->avg_frame_rate = c->framerate;
+  if (c->codec_type == AVMEDIA_TYPE_VIDEO) {
+    track.stream->avg_frame_rate = c->framerate;
+    track.stream->sample_aspect_ratio = c->sample_aspect_ratio;
+    if (spec_.turn % 360) {
+      auto* matrix = reinterpret_cast<int32_t*>(
+          av_stream_new_side_data(track.stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+      if (matrix) av_display_rotation_set(matrix, spec_.turn);  // the setter counts clockwise
+    }
+  }
   avcodec_parameters_from_context(track.stream->codecpar, c);
   CopyCodedSideData(c, track.stream);
   track.frame = av_frame_alloc();
@@ -234,7 +245,11 @@ bool Writer::Encode(Track& track, AVFrame* frame) {
 
 bool Writer::WriteVideoFrame() {
   AVFrame* f = video_.frame;
-  const QImage picture = FramePicture(int(video_.nextPts), f->width, f->height);
+  // Drawn as it is to be seen (upright, at the display aspect), then stored as coded.
+  const bool across = spec_.turn % 180 != 0;
+  const QSize upright = across ? QSize(f->height, f->width) : QSize(f->width, f->height);
+  QImage picture = FramePicture(int(video_.nextPts), upright.width(), upright.height());
+  if (spec_.turn % 360) picture = picture.transformed(QTransform().rotate(-spec_.turn));
   const bool fullRange = video_.codec->pix_fmt == AV_PIX_FMT_YUVJ420P;
   const AVPixelFormat target = fullRange ? AV_PIX_FMT_YUV420P : AVPixelFormat(f->format);
   scaler_ = sws_getCachedContext(scaler_, f->width, f->height, AV_PIX_FMT_RGB32, f->width,

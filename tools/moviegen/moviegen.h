@@ -19,6 +19,10 @@ struct Spec {
   int frames = 50;                  // video frames
   int gop = 12;                     // keyframe interval, frames
   int bframes = 0;                  // B-frames between references (inter codecs)
+  int aspectNum = 1, aspectDen = 1;  // pixel aspect (width over height), written in the stream
+  int turn = 0;                     // clockwise degrees (0, 90, 180, 270) a player turns the
+                                    // pictures by (the MP4/MOV display matrix): they are stored
+                                    // turned back, so that they read upright when shown
   bool video = true;                // false: a sound-only file
   bool audio = false;               // add a stereo sound track
   int sampleRate = 44100;

@@ -10,6 +10,7 @@ ORBELLE_PACKAGES=(
   googletest libgtest-dev
   fonts-ipafont-gothic
   xvfb xauth x11-apps imagemagick
+  libxcb1-dev openbox xdotool
   ffmpeg
   dbus playerctl
 )
