@@ -66,6 +66,16 @@ QStringList Coded(const char* matrix, const char* range, const char* format, boo
   return args + codec;
 }
 
+// A 30-frame movie with B-frames of that shape.
+moviegen::Spec Shaped(const char* container, const char* codec, int width, int height, int aspectNum,
+                      int aspectDen, int turn = 0) {
+  moviegen::Spec s;
+  s.container = container, s.codec = codec, s.width = width, s.height = height;
+  s.aspectNum = aspectNum, s.aspectDen = aspectDen, s.turn = turn;
+  s.frames = 30, s.gop = 10, s.bframes = 2;
+  return s;
+}
+
 class PictureTest : public DeviceTest {
  protected:
   QImage Captured() {
@@ -144,48 +154,14 @@ TEST_F(PictureTest, NonSquarePixelsAndTurnedMoviesShowAtTheirDisplaySize) {
     moviegen::Spec spec;
     const char* source;
   } cases[] = {
-      {"dvd-16x9.mpg", [] {
-         moviegen::Spec s;
-         s.container = "mpeg", s.codec = "mpeg2video", s.width = 720, s.height = 576;
-         s.aspectNum = 64, s.aspectDen = 45, s.frames = 30, s.gop = 12, s.bframes = 2;
-         return s;
-       }(), "0 0 1024 576"},
-      {"dvd-4x3.mpg", [] {
-         moviegen::Spec s;
-         s.container = "mpeg", s.codec = "mpeg2video", s.width = 720, s.height = 576;
-         s.aspectNum = 16, s.aspectDen = 15, s.frames = 30, s.gop = 12;
-         return s;
-       }(), "0 0 768 576"},
-      {"anamorphic.mp4", [] {
-         moviegen::Spec s;
-         s.container = "mp4", s.codec = "h264", s.width = 480, s.height = 360;
-         s.aspectNum = 4, s.aspectDen = 3, s.frames = 30, s.gop = 10, s.bframes = 2;
-         return s;
-       }(), "0 0 640 360"},
-      {"ntsc-4x3.mkv", [] {  // narrow pixels make the picture taller, never narrower
-         moviegen::Spec s;
-         s.container = "mkv", s.codec = "h264", s.width = 720, s.height = 480;
-         s.aspectNum = 8, s.aspectDen = 9, s.frames = 30, s.gop = 10;
-         return s;
-       }(), "0 0 720 540"},
-      {"phone-90.mp4", [] {
-         moviegen::Spec s;
-         s.container = "mp4", s.codec = "h264", s.width = 320, s.height = 180, s.turn = 90;
-         s.frames = 30, s.gop = 10, s.bframes = 2;
-         return s;
-       }(), "0 0 180 320"},
-      {"phone-270.mp4", [] {
-         moviegen::Spec s;
-         s.container = "mp4", s.codec = "h264", s.width = 320, s.height = 180, s.turn = 270;
-         s.frames = 30, s.gop = 10;
-         return s;
-       }(), "0 0 180 320"},
-      {"upside-down.mp4", [] {
-         moviegen::Spec s;
-         s.container = "mp4", s.codec = "h264", s.width = 320, s.height = 180, s.turn = 180;
-         s.frames = 30, s.gop = 10;
-         return s;
-       }(), "0 0 320 180"},
+      {"dvd-16x9.mpg", Shaped("mpeg", "mpeg2video", 720, 576, 64, 45), "0 0 1024 576"},
+      {"dvd-4x3.mpg", Shaped("mpeg", "mpeg2video", 720, 576, 16, 15), "0 0 768 576"},
+      {"anamorphic.mp4", Shaped("mp4", "h264", 480, 360, 4, 3), "0 0 640 360"},
+      // Narrow pixels make the picture taller, never narrower.
+      {"ntsc-4x3.mkv", Shaped("mkv", "h264", 720, 480, 8, 9), "0 0 720 540"},
+      {"phone-90.mp4", Shaped("mp4", "h264", 320, 180, 1, 1, 90), "0 0 180 320"},
+      {"phone-270.mp4", Shaped("mp4", "h264", 320, 180, 1, 1, 270), "0 0 180 320"},
+      {"upside-down.mp4", Shaped("mp4", "h264", 320, 180, 1, 1, 180), "0 0 320 180"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.name);
