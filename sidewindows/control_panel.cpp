@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "platform/mci/mci.h"
+#include "panel/panel.h"
 #include "platform/ui/keys.h"
 #include "shell/form1.h"
 #include "sidewindows/form_control.h"
@@ -23,8 +24,6 @@ constexpr int kSoftMpegPollMs = 2000;  // the position poll while SoftMpeg is ti
 constexpr int kPollMs = 200;           // and once it is cleared again
 constexpr int16_t kWideRange = 2;      // "4000": the range the speed keys widen to
 constexpr int kWideTop = 400;
-constexpr uint32_t kYellow = 0x0000FFFF;     // a set mark
-constexpr uint32_t kSectionOn = 0x00C0C000;  // "⇔" while both marks are set
 
 const SideWindowKeys kPanelKeys{"ChkCont0", "CboCont0", "TxtContX", "TxtContY"};
 
@@ -66,33 +65,6 @@ bool MarkFromText(Player& p, const QString& text, int32_t& frame) {
   return true;
 }
 
-// The set half of the A and B clicks, with a typed position.
-bool SetMarkFromPanel(Player& p, int16_t mark, int32_t n) {
-  PlayerState& st = p.st;
-  if (mark == 1 && st.MarkBSet == 1 && n >= st.MarkB) return false;
-  if (mark == 2 && st.MarkASet == 1 && st.MarkA >= n) return false;
-  Form1* f = p.win.form1;
-  if (mark == 1) {
-    st.MarkA = n;
-    st.MarkASet = 1;
-    if (f) f->Label8.SetForeColor(kYellow);
-  } else {
-    st.MarkB = n;
-    st.MarkBSet = 1;
-    if (f) f->Label10.SetForeColor(kYellow);
-  }
-  if (f) f->Picture2.FillBox(float(n - 1), 0, float(n + 1), 1, kYellow);
-  if ((mark == 1 ? st.MarkBSet : st.MarkASet) == 1) {
-    st.SectionRepeat = 1;
-    if (st.Stopped == 0) PlayMovie(p);
-    if (f) {
-      f->Label9.SetForeColor(kSectionOn);
-      f->Picture2.FillBox(float(st.MarkA - 1), 0, float(st.MarkB + 1), 1, kYellow);
-    }
-  }
-  return true;
-}
-
 // A mark box's text applied as if Enter had been pressed in it.
 void ApplyMarkBox(Player& p, int16_t mark) {
   FormControl* f = p.win.formControl;
@@ -100,7 +72,9 @@ void ApplyMarkBox(Player& p, int16_t mark) {
   ui::TextBox& box = mark == 1 ? f->TxtMarkA : f->TxtMarkB;
   int32_t n = 0;
   if (!MarkFromText(p, box.Text(), n)) return;
-  if (!SetMarkFromPanel(p, mark, n)) return;  // refused: the typed text stays
+  const MarkSet set = mark == 1 ? SetMarkA(p, n) : SetMarkB(p, n);
+  if (set == MarkSet::Refused) return;  // the typed text stays
+  if (set == MarkSet::Section && p.st.Stopped == 0) PlayMovie(p);  // play goes on inside it
   if (p.win.formControl) box.SetText(QString::number(mark == 1 ? p.st.MarkA : p.st.MarkB));
 }
 

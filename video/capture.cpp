@@ -91,7 +91,10 @@ void CaptureFrame(Player& p, CaptureFrom from) {
 }
 
 void ShowCaptureWindow(Player& p) {
-  LoadCaptureWindow(p).show();
+  const bool created = !p.win.formPicture;
+  FormPicture& f = LoadCaptureWindow(p);
+  f.show();
+  if (created) f.ApplyDesignSize();
   GiveFocusToMain(p);
 }
 

@@ -32,8 +32,7 @@ FormPicture::FormPicture() : ui::Window(ui::Scale::Pixels) {
   SetToolWindow(true);
   SetKeyPreview(true);
   SetFontSpec(ui::kDefaultFontName, 9, false);
-  SetWidthTwips(kWidth);
-  SetHeightTwips(kHeight);
+  ApplyDesignSize();
 
   PlaceTwips(Command1, 0, 0, 735, 255);
   Command1.SetCaption(Tr("Copy"));
@@ -48,6 +47,11 @@ FormPicture::FormPicture() : ui::Window(ui::Scale::Pixels) {
 
   CommonDialog1.DialogTitle = Tr("キャプチャーImageの保存");
   CommonDialog1.Filter = Tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp");
+}
+
+void FormPicture::ApplyDesignSize() {
+  SetWidthTwips(kWidth);
+  SetHeightTwips(kHeight);
 }
 
 }  // namespace orb

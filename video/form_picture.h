@@ -12,6 +12,8 @@ class FormPicture : public ui::Window {
   Q_OBJECT
  public:
   FormPicture();
+  // The design's outer size; applied again once shown, when the window system's frame is known.
+  void ApplyDesignSize();
 
   ui::Button Command1{this};        // "Copy"
   ui::Button Command2{this};        // "Capture"

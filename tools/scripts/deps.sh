@@ -9,7 +9,7 @@ ORBELLE_PACKAGES=(
   libsdl2-dev
   googletest libgtest-dev
   fonts-ipafont-gothic
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xclip e2fsprogs
   libxcb1-dev openbox xdotool
   ffmpeg
   dbus playerctl
