@@ -321,8 +321,7 @@ uint32_t MovieSession::Put(const mci::Command& c, QString&) {
   // smaller than the decorations gives the window its smallest inside.
   if (!at) window_->resize(display_);
   else window_->PlaceOuter(r);
-  if (c.wait) QCoreApplication::processEvents();
-  return mci::kOk;
+  return mci::kOk;  // the geometry is the widget's at once: "wait" has nothing to wait for
 }
 
 // window state show|hide|minimize|maximize|restore|normal | window text T

@@ -1,11 +1,11 @@
 // Play, seek and presentation of one movie: the play clock decides the position, the presenter's
 // tick shows the frame for it from the cache (holding the last one when it is not there yet).
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/device/movie_session.h"
 #include "platform/mci/errors.h"
@@ -115,10 +115,22 @@ uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScree
   StartSound();
   if (fullScreen) EnterFullScreen();
   presenter_.Start();
-  if (wait)
-    while (mode_ == PlayMode::kPlaying)
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  if (wait) PlayToEnd();
   return mci::kOk;
+}
+
+// "play ... wait": the device presents the movie itself until play ends, without the
+// application's event loop (no other handler of the program runs inside the command).
+void MovieSession::PlayToEnd() {
+  while (mode_ == PlayMode::kPlaying) {
+    const int before = shownFrame_;
+    Tick();
+    if (shownFrame_ != before) {
+      if (window_ && window_->isVisible()) window_->repaint();
+      if (fullScreen_ && fullScreen_->isVisible()) fullScreen_->repaint();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPresentIntervalMs));
+  }
 }
 
 void MovieSession::StopPlay(PlayMode mode) {

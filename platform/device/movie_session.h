@@ -91,6 +91,7 @@ class MovieSession : public mci::Device {
 
   // Play and presentation (movie_playback.cpp).
   uint32_t StartPlay(int from, int to, int direction, bool fullScreen, bool wait);
+  void PlayToEnd();  // "play ... wait"
   void StopPlay(PlayMode mode);
   uint32_t SeekTo(int frame, bool wait);
   void Tick();

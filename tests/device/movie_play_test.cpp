@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/mci/errors.h"
@@ -38,11 +39,33 @@ TEST_F(DeviceTest, PlayFromToStopsExactlyAtTheToFrame) {
   EXPECT_EQ(Send("play MovieFile from 5 to"), uint32_t(mci::kMissingParameter));
 }
 
-TEST_F(DeviceTest, PlayWaitReturnsWhenPlayHasEnded) {
+// "wait" returns when the work is done, without running the application's event loop: a timer
+// of the program never fires inside a device command.
+TEST_F(DeviceTest, WaitingCommandsRunNoEventLoop) {
   Open(TestMovies().mjpeg);
-  ASSERT_EQ(Send("play MovieFile from 40 to 45 wait"), 0u);
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start();
+  QElapsedTimer t;
+  t.start();
+  for (const char* command : {"play MovieFile from 40 to 45 wait", "put MovieFile window at 10 10 300 200 wait ",
+                              "seek MovieFile wait to 17", "step MovieFile by 3 reverse wait",
+                              "play MovieFile reverse from 20 to 16 wait", "window MovieFile state show wait"}) {
+    ASSERT_EQ(Send(command), 0u) << command;
+    EXPECT_EQ(ticks, 0) << command;
+  }
+  EXPECT_GE(t.elapsed(), (5 + 4) * 40 - 20) << "both plays ran to their end";
   EXPECT_EQ(Ask("status MovieFile mode"), "stopped");
+  EXPECT_EQ(Number("position"), 16);
+  EXPECT_EQ(Picture(), 16);
+  ASSERT_EQ(Send("play MovieFile from 40 to 45 wait"), 0u);
   EXPECT_EQ(Number("position"), 45);
+  EXPECT_EQ(Picture(), 45);
+  EXPECT_EQ(ticks, 0);
+  Pump(20);
+  EXPECT_GT(ticks, 0);
 }
 
 TEST_F(DeviceTest, ReversePlayVisitsDescendingFramesAtTheSourceRate) {
