@@ -1,6 +1,8 @@
 #include "platform/device/frame_index.h"
 
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 
 namespace dev {
 namespace {
@@ -9,7 +11,7 @@ namespace {
 // unknown.
 std::vector<int> OrderByTypes(const std::vector<PacketInfo>& packets) {
   std::vector<int> shown(packets.size());
-  for (size_t i = 0; i < packets.size(); ++i) shown[i] = int(i);
+  std::iota(shown.begin(), shown.end(), 0);
   for (const auto& p : packets)
     if (!p.type) return shown;
   int next = 0, pendingReference = -1;
@@ -23,6 +25,50 @@ std::vector<int> OrderByTypes(const std::vector<PacketInfo>& packets) {
   }
   if (pendingReference >= 0) shown[pendingReference] = next++;
   return shown;
+}
+
+// The presentation place of each packet from its timestamps, each run of decoding timestamps
+// that does not go back taken on its own, the runs in stored order.
+std::vector<int> OrderByTimestamps(const std::vector<PacketInfo>& packets) {
+  std::vector<int> run(packets.size());
+  int current = 0;
+  int64_t last = kNoTimestamp;
+  for (size_t i = 0; i < packets.size(); ++i) {
+    const int64_t dts = packets[i].dts;
+    if (dts != kNoTimestamp) {
+      if (last != kNoTimestamp && dts < last) ++current;
+      last = dts;
+    }
+    run[i] = current;
+  }
+  std::vector<int> order(packets.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return std::tie(run[a], packets[a].pts) < std::tie(run[b], packets[b].pts);
+  });
+  std::vector<int> shown(packets.size());
+  for (size_t k = 0; k < order.size(); ++k) shown[order[k]] = int(k);
+  return shown;
+}
+
+// The packets FFmpeg's decoders give a picture for (see the header).
+std::vector<PacketInfo> Showable(std::vector<PacketInfo> packets) {
+  const auto firstKey = std::find_if(packets.begin(), packets.end(), [](const PacketInfo& p) { return p.key; });
+  if (firstKey == packets.end()) return packets;
+  packets.erase(packets.begin(), firstKey);
+  const bool typed = std::any_of(packets.begin(), packets.end(), [](const PacketInfo& p) { return p.type != 0; });
+  if (!typed) return packets;
+  std::vector<PacketInfo> kept;
+  kept.reserve(packets.size());
+  bool leading = !packets.front().closedGroup;  // B-pictures before the second reference
+  for (size_t i = 0; i < packets.size(); ++i) {
+    const PacketInfo& p = packets[i];
+    if (!p.type) continue;
+    if (p.type != 'B' && i > 0) leading = false;
+    if (p.type == 'B' && leading) continue;
+    kept.push_back(p);
+  }
+  return kept;
 }
 
 }  // namespace
@@ -40,22 +86,40 @@ char PictureType(int codec, const uint8_t* data, int size) {
   return 0;
 }
 
-void FrameIndex::Build(std::vector<PacketInfo> packets, bool byPts) {
-  packets_ = std::move(packets);
-  byPts_ = byPts;
+bool OpensClosedGroup(const uint8_t* data, int size) {
+  // group_start_code, then a 25-bit time code and the closed_gop bit.
+  for (int i = 0; i + 7 < size; ++i)
+    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && data[i + 3] == 0xB8)
+      return (data[i + 7] & 0x40) != 0;
+  return false;
+}
+
+void FrameIndex::Build(std::vector<PacketInfo> packets, Numbering numbering) {
+  numbering_ = numbering;
+  packets_ = Stamped() ? Showable(std::move(packets)) : std::move(packets);
+  frameOf_.clear();
   sortedPts_.clear();
   groups_.clear();
-  if (byPts_) {
-    for (const auto& p : packets_) sortedPts_.push_back(p.pts);
-    std::sort(sortedPts_.begin(), sortedPts_.end());
+  byPos_.clear();
+  std::vector<int> shown;
+  switch (numbering_) {
+    case Numbering::kTimestamps: shown = OrderByTimestamps(packets_); break;
+    case Numbering::kPictureOrder:
+    case Numbering::kCounted: shown = OrderByTypes(packets_); break;
+    case Numbering::kTimestampSet:
+      for (const auto& p : packets_) sortedPts_.push_back(p.pts);
+      std::sort(sortedPts_.begin(), sortedPts_.end());
+      break;
   }
-  const std::vector<int> shown = byPts_ ? std::vector<int>() : OrderByTypes(packets_);
+  if (Stamped()) frameOf_ = shown;
   for (int i = 0; i < int(packets_.size()); ++i) {
+    if (packets_[i].pos >= 0) byPos_.push_back({packets_[i].pos, i});
     // Decoding has to start at the first packet, keyframe or not.
     if (!packets_[i].key && i != 0) continue;
-    const int first = byPts_ ? std::max(0, FrameOfPts(packets_[i].pts)) : shown[i];
+    const int first = numbering_ == Numbering::kTimestampSet ? std::max(0, FrameOfPts(packets_[i].pts)) : shown[i];
     groups_.push_back({i, first});
   }
+  std::sort(byPos_.begin(), byPos_.end());
   std::stable_sort(groups_.begin(), groups_.end(),
                    [](const Group& a, const Group& b) { return a.firstFrame < b.firstFrame; });
 }
@@ -64,6 +128,17 @@ int FrameIndex::GroupOf(int frame) const {
   auto it = std::upper_bound(groups_.begin(), groups_.end(), frame,
                              [](int f, const Group& g) { return f < g.firstFrame; });
   return it == groups_.begin() ? 0 : int(it - groups_.begin()) - 1;
+}
+
+int FrameIndex::PacketAt(int64_t pos) const {
+  auto it = std::lower_bound(byPos_.begin(), byPos_.end(), std::pair<int64_t, int>{pos, INT32_MIN});
+  return it != byPos_.end() && it->first == pos ? it->second : -1;
+}
+
+int64_t FrameIndex::SeekPosition(int i) const {
+  for (; i >= 0; --i)
+    if (packets_[i].pos >= 0) return packets_[i].pos;
+  return -1;
 }
 
 int FrameIndex::FrameOfPts(int64_t pts) const {

@@ -18,6 +18,7 @@ void FrameStore::Seek(int position, int direction) {
     focus.direction = direction < 0 ? -1 : 1;
     ++focus.generation;
     cache.SetFocus(focus.position, focus.direction);
+    failed.clear();  // a seek tries again what failed before (a read error may have passed)
   }
   work.notify_all();
 }

@@ -31,7 +31,8 @@ class FrameStore {
  public:
   explicit FrameStore(int64_t budgetBytes) : cache(budgetBytes) {}
 
-  // UI side. A seek (or turn) starts a new generation; advancing during play does not.
+  // UI side. A seek (or turn) starts a new generation and forgets the failed frames; advancing
+  // during play does neither.
   void Seek(int position, int direction);
   void Advance(int position);
   FramePtr Find(int frame);
@@ -45,7 +46,7 @@ class FrameStore {
   std::condition_variable arrived;  // waiting commands wait here for frames
   FrameCache cache;
   Focus focus;
-  std::set<int> failed;             // frames the decoder could not give
+  std::set<int> failed;             // frames the decoder could not give (since the last seek)
   bool quit = false;
 };
 

@@ -93,6 +93,18 @@ bool PacketsFromSampleIndex(AVFormatContext* fmt, int stream, std::vector<Packet
   }
   if (!first || first->timestamp != firstDts) return false;
   const int64_t shift = minPts - firstDts;
+  // The shift gives the presentation timestamps only at a constant rate: at a variable one
+  // (phones, screen captures) the packets themselves are read.
+  int64_t step = 0, last = kNoTimestamp;
+  for (int i = 0; i < n; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    if (e->size <= 0 || (e->flags & AVINDEX_DISCARD_FRAME)) continue;
+    if (last != kNoTimestamp) {
+      if (step == 0) step = e->timestamp - last;
+      if (e->timestamp - last != step || step <= 0) return false;
+    }
+    last = e->timestamp;
+  }
   for (int i = 0; i < n; ++i) {
     const AVIndexEntry* e = avformat_index_get_entry(st, i);
     if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME))
@@ -116,6 +128,11 @@ uint32_t CheckFile(const QString& path, QString& reason) {
   return mci::kOk;
 }
 
+int TypedCodec(AVCodecID id) {
+  if (id == AV_CODEC_ID_MPEG4) return 4;
+  return id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO ? 1 : 0;
+}
+
 void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   AVStream* st = fmt->streams[info.videoStream];
   info.videoCodec = CodecName(st->codecpar->codec_id);
@@ -136,6 +153,8 @@ void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.timeBaseNum = st->time_base.num;
   info.timeBaseDen = st->time_base.den;
   info.byteSeek = NameIn(fmt->iformat->name, kByteSeekFormats, std::size(kByteSeekFormats));
+  info.typedCodec = TypedCodec(st->codecpar->codec_id);
+  info.decodeOrder = NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
   info.videoParameters = CopyParameters(st->codecpar);
   const AVRational aspect = av_guess_sample_aspect_ratio(fmt, st, nullptr);
   if (aspect.num > 0 && aspect.den > 0) info.aspectNum = aspect.num, info.aspectDen = aspect.den;
@@ -154,10 +173,6 @@ void ReadAudioInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.sampleFormat = name ? QString::fromLatin1(name) : QString();
 }
 
-int TypedCodec(AVCodecID id) {
-  if (id == AV_CODEC_ID_MPEG4) return 4;
-  return id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO ? 1 : 0;
-}
 
 // Video packets read from a reader, in decoding order.
 struct PacketScan {
@@ -184,7 +199,8 @@ void ReadPackets(AVFormatContext* fmt, int stream, int typed, PacketScan& out,
         break;
       }
       out.packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0,
-                             PictureType(typed, pkt->data, pkt->size)});
+                             PictureType(typed, pkt->data, pkt->size),
+                             typed == 1 && OpensClosedGroup(pkt->data, pkt->size)});
       out.allPts = out.allPts && pkt->pts != AV_NOPTS_VALUE;
     }
     av_packet_unref(pkt);
@@ -210,7 +226,8 @@ bool FindPartStart(AVFormatContext* fmt, const MediaInfo& info, int typed, ScanP
     found = pkt->stream_index == info.videoStream && (pkt->flags & AV_PKT_FLAG_KEY) &&
             pkt->pos > part.from && (!typed || PictureType(typed, pkt->data, pkt->size) == 'I');
     if (found) {
-      part.scan.packets.push_back({pkt->pts, pkt->dts, pkt->pos, true, typed ? 'I' : char(0)});
+      part.scan.packets.push_back({pkt->pts, pkt->dts, pkt->pos, true, typed ? 'I' : char(0),
+                                   typed == 1 && OpensClosedGroup(pkt->data, pkt->size)});
       part.scan.allPts = pkt->pts != AV_NOPTS_VALUE;
       part.start.store(pkt->pos);
     }
@@ -272,7 +289,11 @@ PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadli
 bool FramesFromIndex(AVFormatContext* fmt, MediaInfo& info) {
   std::vector<PacketInfo> packets;
   if (!PacketsFromIndex(fmt->streams[info.videoStream], packets)) return false;
-  info.index.Build(std::move(packets), false);
+  // Intra-only codecs show their pictures in stored order: each packet is a frame of its own
+  // (and a damaged one costs only itself). Others are counted on from their keyframes.
+  const AVCodecDescriptor* desc = avcodec_descriptor_get(fmt->streams[info.videoStream]->codecpar->codec_id);
+  const bool intraOnly = desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY);
+  info.index.Build(std::move(packets), intraOnly ? Numbering::kPictureOrder : Numbering::kCounted);
   info.frameCount = info.index.FrameCount();
   info.seconds = info.frameCount / info.Fps();
   return true;
@@ -288,20 +309,25 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
   // Containers whose index lists every sample: no need to read the file through.
   if (NameIn(fmt->iformat->name, kSampleIndexFormats, std::size(kSampleIndexFormats))) {
     if (PacketsFromSampleIndex(fmt, info.videoStream, packets)) {
-      info.index.Build(std::move(packets), true);
+      info.index.Build(std::move(packets), Numbering::kTimestampSet);
       info.frameCount = info.index.FrameCount();
       info.seconds = info.frameCount / info.Fps();
       return true;
     }
     packets.clear();
-    av_seek_frame(fmt, info.videoStream, INT64_MIN, AVSEEK_FLAG_BACKWARD);
+    // Back to the first packet (of any stream: the read above may have gone past the others).
+    avformat_seek_file(fmt, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0);
   }
   if (decodeOrder && !TypedCodec(id) && FramesFromIndex(fmt, info)) return true;
   PacketScan scan = ScanPackets(fmt, info, deadline);
   if (scan.rc != AVERROR_EOF && scan.packets.empty())
     return reason = "The movie cannot be read: " + AvErrorText(scan.rc), false;
   if (scan.packets.empty()) return reason = "The movie holds no pictures.", false;
-  info.index.Build(std::move(scan.packets), scan.allPts && !decodeOrder);
+  const Numbering numbering = decodeOrder               ? Numbering::kCounted
+                              : scan.allPts             ? Numbering::kTimestamps
+                              : TypedCodec(id)          ? Numbering::kPictureOrder
+                                                        : Numbering::kCounted;
+  info.index.Build(std::move(scan.packets), numbering);
   info.frameCount = info.index.FrameCount();
   info.seconds = info.frameCount / info.Fps();
   return true;

@@ -29,6 +29,8 @@ struct MediaInfo {
   int fpsNum = 25, fpsDen = 1;  // video frame rate; sound-only files count 1000 "frames" a second
   int timeBaseNum = 1, timeBaseDen = 1;  // the video stream's time base
   bool byteSeek = false;        // seek by byte position (streams without an index)
+  bool decodeOrder = false;     // the container stores decoding order only (AVI)
+  int typedCodec = 0;           // picture types are read from the packets: 1 MPEG-1/2, 4 MPEG-4 Part 2
   int frameCount = 0;           // video frames; for sound-only files, milliseconds
   double seconds = 0;           // duration
   int sampleRate = 0, channels = 0;  // sound

@@ -161,7 +161,8 @@ uint32_t MovieSession::Step(const mci::Command& c, QString&) {
       return Fail(mci::kBadParameter, c.args[i]);
     }
   }
-  const int target = std::clamp(CurrentPosition() + direction * by, 0, info_.frameCount);
+  // In 64 bits: a count near the integer's limit must not wrap past the far end.
+  const int target = int(std::clamp<int64_t>(int64_t(CurrentPosition()) + int64_t(direction) * by, 0, info_.frameCount));
   return SeekTo(target, true);
 }
 

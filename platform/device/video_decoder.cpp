@@ -12,6 +12,7 @@ namespace dev {
 namespace {
 
 constexpr int kKeySearchPackets = 4096;  // packets read after a seek while looking for the keyframe
+constexpr int kMaxErrorsInARow = 64;     // decoding errors without a picture between them that end a group
 
 bool SamePacket(const AVPacket* p, const PacketInfo& key) {
   if (key.pos >= 0 && p->pos >= 0) return p->pos == key.pos;
@@ -78,13 +79,15 @@ void VideoDecoder::UseThreads() {
   // A fresh decoder has seen nothing: the next frames come from a StartGroup.
   group_ = -1;
   last_ = -1;
+  cursor_ = -1;
   packetPending_ = flushed_ = ended_ = false;
 }
 
-bool VideoDecoder::SeekNear(const PacketInfo& key) {
+bool VideoDecoder::SeekNear(int packet) {
   AVFormatContext* fmt = input_.get();
-  if (info_.byteSeek && key.pos >= 0)
-    return av_seek_frame(fmt, info_.videoStream, key.pos, AVSEEK_FLAG_BYTE) >= 0;
+  const PacketInfo& key = info_.index.Packet(packet);
+  if (const int64_t pos = info_.index.SeekPosition(packet); info_.byteSeek && pos >= 0)
+    return av_seek_frame(fmt, info_.videoStream, pos, AVSEEK_FLAG_BYTE) >= 0;
   const int64_t ts = key.dts != kNoTimestamp ? key.dts : key.pts;
   if (ts == kNoTimestamp) return false;
   return av_seek_frame(fmt, info_.videoStream, ts, AVSEEK_FLAG_BACKWARD) >= 0;
@@ -99,11 +102,47 @@ bool VideoDecoder::ReadPacket() {
   return false;
 }
 
+// Which index packet packet_ is: the one after the last when it is stored there, else the one at
+// its byte position; -1 for a packet the index leaves out (it gives no picture).
+int VideoDecoder::IndexPacketOf(const AVPacket* p) const {
+  const FrameIndex& index = info_.index;
+  const int next = cursor_ + 1;
+  const bool nextFits = cursor_ >= 0 && next < index.FrameCount();
+  if (info_.typedCodec && !PictureType(info_.typedCodec, p->data, p->size)) return -1;  // headers only
+  if (nextFits) {
+    const PacketInfo& n = index.Packet(next);
+    if (n.pos >= 0 && p->pos >= 0) {
+      if (n.pos == p->pos) return next;
+    } else if (n.dts == kNoTimestamp || p->dts == AV_NOPTS_VALUE || n.dts == p->dts) {
+      return next;  // without a position: the next one, when its decoding timestamp agrees
+    }
+  }
+  return p->pos >= 0 ? index.PacketAt(p->pos) : -1;
+}
+
+// Gives packet_ its frame number as its timestamp, which the decoder hands on to its picture.
+void VideoDecoder::Stamp(int packet) {
+  cursor_ = packet >= 0 ? packet : cursor_;
+  packet_->pts = packet >= 0 ? info_.index.FrameOfPacket(packet) : AV_NOPTS_VALUE;
+  packet_->dts = AV_NOPTS_VALUE;
+}
+
 // Reads on until the keyframe's own packet is in packet_; false when it was passed or not found.
 bool VideoDecoder::ReadToKey(const PacketInfo& key) {
+  // After a seek the parser may cut the headers in front of the keyframe's picture into a packet
+  // of their own, at the keyframe's position: the decoder gets them, the picture comes next.
+  bool met = false;
   for (int i = 0; i < kKeySearchPackets && ReadPacket(); ++i) {
-    if (SamePacket(packet_, key)) return true;
-    if (PastPacket(packet_, key)) return false;
+    const char type = PictureType(info_.typedCodec, packet_->data, packet_->size);
+    const bool same = SamePacket(packet_, key);
+    if ((same || met) && type == key.type) return true;
+    if (same || (met && !type)) {
+      met = true;
+      packet_->pts = packet_->dts = AV_NOPTS_VALUE;
+      avcodec_send_packet(codec_, packet_);
+      continue;
+    }
+    if (met || PastPacket(packet_, key)) return false;
   }
   return false;
 }
@@ -111,7 +150,7 @@ bool VideoDecoder::ReadToKey(const PacketInfo& key) {
 bool VideoDecoder::StartGroup(int group) {
   const PacketInfo& key = info_.index.Packet(info_.index.GroupPacket(group));
   avcodec_flush_buffers(codec_);
-  bool found = SeekNear(key) && ReadToKey(key);
+  bool found = SeekNear(info_.index.GroupPacket(group)) && ReadToKey(key);
   if (!found) {  // the seek landed badly: read from the start of the file
     const PacketInfo& first = info_.index.Packet(0);
     const int64_t ts = first.dts != kNoTimestamp ? first.dts : first.pts;
@@ -122,6 +161,7 @@ bool VideoDecoder::StartGroup(int group) {
   }
   group_ = found ? group : -1;
   first_ = info_.index.GroupFirstFrame(group);
+  if (found && info_.index.Stamped()) Stamp(info_.index.GroupPacket(group));
   given_ = 0;
   last_ = -1;
   packetPending_ = found;
@@ -134,6 +174,7 @@ bool VideoDecoder::FirstFrame(DecodedFrame& out) {
   group_ = 0;
   first_ = given_ = 0;
   last_ = -1;
+  keySent_ = false;
   packetPending_ = flushed_ = ended_ = false;
   unindexed_ = true;
   const bool got = Next(out);
@@ -143,7 +184,8 @@ bool VideoDecoder::FirstFrame(DecodedFrame& out) {
 
 int VideoDecoder::FrameNumberOf(const AVFrame* frame) const {
   if (unindexed_) return 0;
-  if (info_.index.NumbersByPts()) {
+  if (info_.index.Stamped()) return frame->pts != AV_NOPTS_VALUE ? int(frame->pts) : -1;
+  if (info_.index.Order() == Numbering::kTimestampSet) {
     const int64_t pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
     if (pts != AV_NOPTS_VALUE) return info_.index.FrameOfPts(pts);
     return last_ + 1;
@@ -154,18 +196,21 @@ int VideoDecoder::FrameNumberOf(const AVFrame* frame) const {
 bool VideoDecoder::Next(DecodedFrame& out) {
   if (group_ < 0 || ended_) return false;
   AVFrame* frame = av_frame_alloc();
+  if (!frame) return ended_ = true, false;
+  int errors = 0;
   for (;;) {
     const int rc = avcodec_receive_frame(codec_, frame);
     if (rc == 0) {
       // Counted frames start at the keyframe's own picture.
-      if (!unindexed_ && !info_.index.NumbersByPts() && given_ == 0 && !frame->key_frame &&
+      if (!unindexed_ && info_.index.Order() == Numbering::kCounted && given_ == 0 && !frame->key_frame &&
           frame->pict_type != AV_PICTURE_TYPE_I) {
         av_frame_unref(frame);
         continue;
       }
       const int number = FrameNumberOf(frame);
       ++given_;
-      // Pictures presented before the keyframe (an open group) lack their references.
+      // Pictures presented before the keyframe (an open group) lack their references; pictures
+      // of packets the index leaves out are not frames.
       if (number < first_ || number <= last_) {
         av_frame_unref(frame);
         continue;
@@ -175,8 +220,19 @@ bool VideoDecoder::Next(DecodedFrame& out) {
       out.picture = std::make_shared<const VideoFrame>(frame);
       return true;
     }
-    if (rc == AVERROR_EOF || (rc != AVERROR(EAGAIN))) break;
-    if (!packetPending_ && !flushed_) packetPending_ = ReadPacket();
+    // A damaged picture is an error of its own (frame threads report it here): decoding goes on
+    // with the next packet, unless errors are all the decoder gives.
+    if (rc == AVERROR_EOF || rc == AVERROR(ENOMEM) || (rc != AVERROR(EAGAIN) && ++errors > kMaxErrorsInARow)) break;
+    if (rc == AVERROR(EAGAIN)) errors = 0;
+    if (!packetPending_ && !flushed_) {
+      packetPending_ = ReadPacket();
+      if (packetPending_ && unindexed_ && !keySent_ && !(packet_->flags & AV_PKT_FLAG_KEY) && !info_.decodeOrder) {
+        packetPending_ = false;  // before the first keyframe: FFmpeg shows nothing for it
+        continue;
+      }
+      if (packetPending_ && !unindexed_ && info_.index.Stamped()) Stamp(IndexPacketOf(packet_));
+      if (packetPending_ && (packet_->flags & AV_PKT_FLAG_KEY)) keySent_ = true;
+    }
     if (packetPending_) {
       const int sent = avcodec_send_packet(codec_, packet_);
       if (sent == AVERROR(EAGAIN)) continue;  // take pictures out first, send it again

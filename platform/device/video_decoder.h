@@ -49,10 +49,12 @@ class VideoDecoder {
   bool AtEnd() const { return ended_; }
 
  private:
-  bool SeekNear(const PacketInfo& key);
+  bool SeekNear(int packet);  // near the index packet, before it
   bool ReadToKey(const PacketInfo& key);
   bool ReadPacket();
   int FrameNumberOf(const AVFrame* frame) const;
+  int IndexPacketOf(const AVPacket* p) const;
+  void Stamp(int packet);
 
   const MediaInfo& info_;
   InputFile input_;
@@ -69,6 +71,8 @@ class VideoDecoder {
   int given_ = 0;               // pictures given since the group's start
   int last_ = -1;
   bool unindexed_ = false;  // decoding the first picture: the index is not to be read
+  bool keySent_ = false;    // a keyframe has gone to the decoder since it started
+  int cursor_ = -1;         // the index packet read last (stamped numbering)
 };
 
 }  // namespace dev

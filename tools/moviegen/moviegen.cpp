@@ -28,7 +28,7 @@ struct ContainerInfo {
 };
 constexpr ContainerInfo kContainers[] = {
     {"avi", "avi", "pcm_s16le"}, {"mpeg", "vob", "mp2"},        {"mp4", "mp4", "aac"},
-    {"mkv", "matroska", "aac"},  {"wav", "wav", "pcm_s16le"},
+    {"mkv", "matroska", "aac"},  {"wav", "wav", "pcm_s16le"}, {"ts", "mpegts", "mp2"},
 };
 
 constexpr double kFadeSeconds = 0.05;  // rise and fall of the tone in lossy sound
@@ -248,7 +248,7 @@ bool Writer::WriteVideoFrame() {
   // Drawn as it is to be seen (upright, at the display aspect), then stored as coded.
   const bool across = spec_.turn % 180 != 0;
   const QSize upright = across ? QSize(f->height, f->width) : QSize(f->width, f->height);
-  QImage picture = FramePicture(int(video_.nextPts), upright.width(), upright.height());
+  QImage picture = FramePicture(spec_.firstNumber + int(video_.nextPts), upright.width(), upright.height());
   if (spec_.turn % 360) picture = picture.transformed(QTransform().rotate(-spec_.turn));
   const bool fullRange = video_.codec->pix_fmt == AV_PIX_FMT_YUVJ420P;
   const AVPixelFormat target = fullRange ? AV_PIX_FMT_YUV420P : AVPixelFormat(f->format);

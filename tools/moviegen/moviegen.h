@@ -11,12 +11,14 @@ namespace moviegen {
 
 struct Spec {
   QString path;                     // output file; the container follows from `container`
-  QString container = "avi";        // "avi", "mpeg" (MPEG-2 program stream), "mp4", "mkv", "wav"
+  QString container = "avi";        // "avi", "mpeg" (MPEG-2 program stream), "mp4", "mkv", "wav",
+                                    // "ts" (MPEG transport stream)
   QString codec = "mjpeg";          // "mjpeg", "mpeg4", "h264", "mpeg2video", "mpeg1video", "rawvideo"
   int width = 160;                  // pixels
   int height = 120;                 // pixels
   int fpsNum = 25, fpsDen = 1;      // frame rate
   int frames = 50;                  // video frames
+  int firstNumber = 0;              // the number the first frame's picture carries
   int gop = 12;                     // keyframe interval, frames
   int bframes = 0;                  // B-frames between references (inter codecs)
   int aspectNum = 1, aspectDen = 1;  // pixel aspect (width over height), written in the stream

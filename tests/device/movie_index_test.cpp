@@ -1,0 +1,186 @@
+// Frame numbering on the movies that real recordings are: transport streams joined end to end or
+// damaged, program streams cut in the middle, variable frame rate. Frame n must be the n-th
+// picture FFmpeg itself shows when it decodes the file from its start (moviegen::ProbeMovie).
+#include <QFile>
+#include <QProcess>
+#include <random>
+
+#include "tests/device/device_fixture.h"
+#include "platform/mci/errors.h"
+
+namespace devtest {
+namespace {
+
+QString MakeIn(const QString& folder, const QString& name, moviegen::Spec spec) {
+  spec.path = folder + "/" + name;
+  QString error;
+  if (!moviegen::MakeMovie(spec, &error)) ADD_FAILURE() << name.toStdString() << ": " << error.toStdString();
+  return spec.path;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  f.write(bytes);
+  return path;
+}
+
+// Runs the ffmpeg command; false (with its output in the failure) when it fails.
+bool RunFfmpeg(const QStringList& args) {
+  QProcess p;
+  p.start("ffmpeg", QStringList{"-v", "error", "-y"} + args);
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    ADD_FAILURE() << "ffmpeg " << args.join(' ').toStdString() << ": " << p.readAll().toStdString();
+    return false;
+  }
+  return true;
+}
+
+class IndexTest : public DeviceTest {
+ protected:
+  // Opens `path` and checks that its length is what FFmpeg shows and that seeks to `frames`
+  // (all of them when empty) show FFmpeg's picture for them.
+  void ExpectFramesAsFfmpegShows(const QString& path, QList<int> frames = {}) {
+    Send("close MovieFile");
+    const moviegen::Probe probe = moviegen::ProbeMovie(path);
+    ASSERT_FALSE(probe.frameNumbers.isEmpty()) << probe.error.toStdString();
+    Open(path);
+    EXPECT_EQ(Number("length"), probe.frameNumbers.size());
+    EXPECT_EQ(Picture(), probe.frameNumbers[0]) << "the first picture FFmpeg shows is frame 0";
+    if (frames.isEmpty())  // every frame, backward from the end (each step back is a seek)
+      for (int n = int(probe.frameNumbers.size()) - 1; n >= 0; --n) frames << n;
+    for (int n : frames) {
+      ASSERT_LT(n, probe.frameNumbers.size());
+      if (probe.frameNumbers[n] < 0) continue;  // FFmpeg's own picture is unreadable
+      ASSERT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(n)), 0u)
+          << n << ": " << interpreter_.ErrorText(0).toStdString();
+      EXPECT_EQ(Picture(), probe.frameNumbers[n]) << "frame " << n;
+    }
+    Send("close MovieFile");
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(IndexTest, TwoTransportStreamsJoinedSeekExactlyInBothHalves) {
+  // The second recording's clock starts again where the first one's did.
+  for (const char* codec : {"mpeg2video", "h264"}) {
+    SCOPED_TRACE(codec);
+    moviegen::Spec s;
+    s.container = "ts", s.codec = codec, s.frames = 60, s.gop = 15, s.bframes = 2, s.audio = true;
+    const QString a = MakeIn(dir_.path(), QStringLiteral("a-%1.ts").arg(codec), s);
+    s.firstNumber = 60;
+    const QString b = MakeIn(dir_.path(), QStringLiteral("b-%1.ts").arg(codec), s);
+    const QString joined =
+        WriteAll(dir_.filePath(QStringLiteral("joined-%1.ts").arg(codec)), ReadAll(a) + ReadAll(b));
+    const moviegen::Probe probe = moviegen::ProbeMovie(joined);
+    ASSERT_EQ(probe.frameNumbers.size(), 120) << probe.error.toStdString();
+    for (int n = 0; n < 120; ++n) ASSERT_EQ(probe.frameNumbers[n], n) << "FFmpeg shows the halves in turn";
+    // Backward over the join, forward over it, and far into each half.
+    ExpectFramesAsFfmpegShows(joined, {61, 60, 59, 58, 44, 45, 59, 60, 119, 3, 100, 0, 75, 30});
+  }
+}
+
+TEST_F(IndexTest, ADamagedStreamCostsTheDamagedFramesNotTheMovie) {
+  moviegen::Spec s;
+  s.container = "ts", s.codec = "mpeg2video", s.frames = 150, s.gop = 15, s.bframes = 2;
+  s.width = 176, s.height = 144;
+  QByteArray bytes = ReadAll(MakeIn(dir_.path(), "whole.ts", s));
+  std::mt19937 random(3);
+  for (int i = bytes.size() * 2 / 5; i < bytes.size() * 2 / 5 + 3000; ++i) bytes[i] = char(random());
+  const QString damaged = WriteAll(dir_.filePath("damaged.ts"), bytes);
+  const moviegen::Probe probe = moviegen::ProbeMovie(damaged);
+  ASSERT_GT(probe.frameNumbers.size(), 100);
+  ASSERT_EQ(probe.frameNumbers.back(), 149) << "FFmpeg reads on to the end";
+  // Frames on both sides of the damage, then play through it to the end.
+  ExpectFramesAsFfmpegShows(damaged, {10, int(probe.frameNumbers.size()) - 1, 70, 30, 90, 55});
+  Open(damaged);
+  ASSERT_EQ(Send("set MovieFile speed 2000"), 0u);
+  ASSERT_EQ(Send("play MovieFile wait"), 0u) << interpreter_.ErrorText(0).toStdString();
+  EXPECT_EQ(Number("position"), Number("length"));
+  EXPECT_EQ(Picture(), 149);
+}
+
+TEST_F(IndexTest, AProgramStreamCutMidStreamStartsWithFfmpegsFirstPicture) {
+  // A DVD title's second file: the stream starts inside a pack, a picture and a group.
+  moviegen::Spec s;
+  s.container = "mpeg", s.codec = "mpeg2video", s.frames = 150, s.gop = 15, s.bframes = 2, s.audio = true;
+  s.width = 176, s.height = 144;
+  const QByteArray whole = ReadAll(MakeIn(dir_.path(), "whole.mpg", s));
+  for (double at : {0.13, 0.29, 0.41, 0.56, 0.77, 0.93}) {
+    SCOPED_TRACE(at);
+    const QString cut = WriteAll(dir_.filePath(QStringLiteral("cut%1.mpg").arg(at)),
+                                 whole.mid(int(whole.size() * at) | 1));
+    ExpectFramesAsFfmpegShows(cut);  // every frame, in order
+  }
+}
+
+TEST_F(IndexTest, VariableFrameRateSeeksExactlyPastTheRateChange) {
+  // 25 frames a second for the first 40 frames, then 12.5 and (from frame 80) 50.
+  for (const char* container : {"mp4", "mkv"}) {
+    SCOPED_TRACE(container);
+    moviegen::Spec s;
+    s.container = "mp4", s.codec = "h264", s.frames = 120, s.gop = 30, s.bframes = 2;
+    const QString cfr = MakeIn(dir_.path(), "cfr.mp4", s);
+    const QString vfr = dir_.filePath(QStringLiteral("vfr.%1").arg(container));
+    // Time base 1/12800: a frame at 25 fps is 512 ticks.
+    const QString f = R"(if(lt(X\,20480)\,X\,if(lt(X\,40960)\,20480+(X-20480)*2\,61440+(X-40960)/2)))";
+    const QString setts = "setts=pts=" + QString(f).replace("X", "PTS") + ":dts=" + QString(f).replace("X", "DTS");
+    ASSERT_TRUE(RunFfmpeg({"-i", cfr, "-c", "copy", "-bsf:v", setts, vfr}));
+    const moviegen::Probe probe = moviegen::ProbeMovie(vfr);
+    ASSERT_EQ(probe.frameNumbers.size(), 120) << probe.error.toStdString();
+    ExpectFramesAsFfmpegShows(vfr, {45, 41, 39, 100, 81, 79, 119, 60, 5, 0});
+  }
+}
+
+TEST_F(IndexTest, StepByAHugeCountStopsAtTheEnds) {
+  Open(TestMovies().h264);  // 300 frames
+  ASSERT_EQ(Send("seek MovieFile wait to 150"), 0u);
+  struct Case {
+    const char* step;
+    int position;
+  } cases[] = {{"step MovieFile by 2147483647", 300},         {"step MovieFile by 2147483647 reverse", 0},
+               {"step MovieFile by 2147483647", 300},         {"step MovieFile by 2000000000 reverse", 0},
+               {"step MovieFile by 7", 7},                    {"step MovieFile by 2147483647 reverse", 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Send(c.step), 0u) << c.step;
+    EXPECT_EQ(Number("position"), c.position) << c.step;
+    EXPECT_EQ(Picture(), std::min(c.position, 299)) << c.step;
+  }
+  EXPECT_EQ(Send("step MovieFile by 99999999999"), uint32_t(mci::kBadInteger));
+}
+
+TEST_F(IndexTest, AFrameThatFailedIsDecodedAgainOnTheNextSeek) {
+  // The JPEG pictures of frames 30 to 33 are wiped while the movie is open (a network share that
+  // returned bad data), then put back: the next seek shows the frame.
+  moviegen::Spec s;
+  s.frames = 60;
+  const QString path = MakeIn(dir_.path(), "flaky.avi", s);
+  const QByteArray good = ReadAll(path);
+  QList<int> starts;  // each picture's start of image marker
+  for (int at = good.indexOf("\xFF\xD8\xFF"); at >= 0; at = good.indexOf("\xFF\xD8\xFF", at + 3)) starts << at;
+  ASSERT_EQ(starts.size(), 60);
+  QByteArray bad = good;
+  for (int n = 30; n < 34; ++n) bad.replace(starts[n], starts[n + 1] - starts[n] - 16, QByteArray(starts[n + 1] - starts[n] - 16, '\0'));
+  WriteAll(path, bad);
+  Open(path);
+  ASSERT_EQ(Send("seek MovieFile wait to 31"), uint32_t(mci::kDeviceFailed));
+  EXPECT_EQ(Send("seek MovieFile wait to 35"), 0u);
+  EXPECT_EQ(Picture(), 35);
+  {
+    QFile f(path);  // the same file, written in place
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(good);
+  }
+  for (int n : {31, 30, 33}) {
+    ASSERT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(n)), 0u) << n;
+    EXPECT_EQ(Picture(), n);
+  }
+}
+
+}  // namespace
+}  // namespace devtest
