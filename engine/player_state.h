@@ -79,6 +79,9 @@ struct PlayerState {
   int16_t SpeedScroll = 0;     // control panel's speed scroll bar value, Speed / 10
   int16_t SoftMpeg = 0;        // software-MPEG box value
   int16_t HardMpeg = 0;        // hardware-MPEG option value
+  int16_t RewindWinding = 0;   // the held rewind button winds (its press took the wind case)
+  int16_t ForwardWinding = 0;  // the same for the forward button
+  int16_t DragButtons = 0;     // mouse buttons down in a seek-bar or display drag (1, 2, 4 added)
 };
 
 }  // namespace orb

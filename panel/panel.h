@@ -14,6 +14,32 @@ void VolumeMouseMove(Player& p, int button, int shift, float x, float y);  // Pi
 void ClickVolLeft(Player& p);   // LblVolLeft: mute toggle of the left channel
 void ClickVolRight(Player& p);  // LblVolRight
 
+// transport.cpp: the transport buttons Image4 (play/stop), ImgRplayButton (reverse play), Image5
+// (rewind) and Image6 (fast forward). Buttons 1 left, 2 right, 4 middle; the places are not used.
+// The keyboard raises the same handlers with button 1.
+void PlayMouseDown(Player& p, int button, int shift, float x, float y);
+void PlayMouseUp(Player& p, int button, int shift, float x, float y);
+void ReverseMouseDown(Player& p, int button, int shift, float x, float y);
+void ReverseMouseUp(Player& p, int button, int shift, float x, float y);
+void RewindMouseDown(Player& p, int button, int shift, float x, float y);
+void RewindMouseUp(Player& p, int button, int shift, float x, float y);
+void RewindDblClick(Player& p);   // to frame 1
+void ForwardMouseDown(Player& p, int button, int shift, float x, float y);
+void ForwardMouseUp(Player& p, int button, int shift, float x, float y);
+void ForwardDblClick(Player& p);  // to the end, or one frame short of it while repeat is on
+
+// seek.cpp: the seek bar Picture2 (x in frames, its scale) and the display boxes Text1 and Text2
+// (x in twips from the box's left edge; `boxLeft` is the box's left edge in the window, pixels).
+void SeekBarMouseDown(Player& p, int button, int shift, float x, float y);
+void SeekBarMouseMove(Player& p, int button, int shift, float x, float y);
+void SeekBarMouseUp(Player& p, int button, int shift, float x, float y);
+void DisplayMouseDown(Player& p, float boxLeft, int button, int shift, float x, float y);
+void DisplayMouseMove(Player& p, float boxLeft, int button, int shift, float x, float y);
+void DisplayMouseUp(Player& p, float boxLeft, int button, int shift, float x, float y);
+
+// speed_box.cpp: the control panel's speed box while the panel is open.
+void ShowSpeedInControlPanel(Player& p, int32_t speed);
+
 // sections.cpp: section repeat ("A", "B", "⇔") and whole-movie repeat ("repeat").
 // The set half of the "A" and "B" clicks, shared with the "/A" and "/B" switches and the control
 // panel's mark boxes: sets the mark at `frame`, lights its label, draws its tick and, with the other

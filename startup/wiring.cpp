@@ -52,6 +52,39 @@ void WireVideoAndRepeat(Player& p, Form1& f) {
   f.Label7.Click = [&p] { ClickRepeat(p); };
 }
 
+// Transport buttons: play/stop, reverse play, rewind and fast forward.
+void WireTransport(Player& p, Form1& f) {
+  f.Image4.MouseDown = [&p](int b, int s, float x, float y) { PlayMouseDown(p, b, s, x, y); };
+  f.Image4.MouseUp = [&p](int b, int s, float x, float y) { PlayMouseUp(p, b, s, x, y); };
+  f.ImgRplayButton.MouseDown = [&p](int b, int s, float x, float y) {
+    ReverseMouseDown(p, b, s, x, y);
+  };
+  f.ImgRplayButton.MouseUp = [&p](int b, int s, float x, float y) { ReverseMouseUp(p, b, s, x, y); };
+  f.Image5.MouseDown = [&p](int b, int s, float x, float y) { RewindMouseDown(p, b, s, x, y); };
+  f.Image5.MouseUp = [&p](int b, int s, float x, float y) { RewindMouseUp(p, b, s, x, y); };
+  f.Image5.DblClick = [&p] { RewindDblClick(p); };
+  f.Image6.MouseDown = [&p](int b, int s, float x, float y) { ForwardMouseDown(p, b, s, x, y); };
+  f.Image6.MouseUp = [&p](int b, int s, float x, float y) { ForwardMouseUp(p, b, s, x, y); };
+  f.Image6.DblClick = [&p] { ForwardDblClick(p); };
+}
+
+// Seek bar, and the drag over the position and length boxes.
+void WireSeeking(Player& p, Form1& f) {
+  f.Picture2.MouseDown = [&p](int b, int s, float x, float y) { SeekBarMouseDown(p, b, s, x, y); };
+  f.Picture2.MouseMove = [&p](int b, int s, float x, float y) { SeekBarMouseMove(p, b, s, x, y); };
+  f.Picture2.MouseUp = [&p](int b, int s, float x, float y) { SeekBarMouseUp(p, b, s, x, y); };
+  for (ui::TextBox* box : {&f.Text1, &f.Text2}) {
+    const auto left = [box] { return box->Left(); };
+    box->MouseDown = [&p, left](int b, int s, float x, float y) {
+      DisplayMouseDown(p, left(), b, s, x, y);
+    };
+    box->MouseMove = [&p, left](int b, int s, float x, float y) {
+      DisplayMouseMove(p, left(), b, s, x, y);
+    };
+    box->MouseUp = [&p, left](int b, int s, float x, float y) { DisplayMouseUp(p, left(), b, s, x, y); };
+  }
+}
+
 // Section repeat: "A", "B" and "⇔".
 void WireSections(Player& p, Form1& f) {
   f.Label8.Click = [&p] { ClickMarkA(p); };
@@ -104,6 +137,8 @@ void WireWindows(Player& p) {
     WireVideoAndRepeat(p, *f);
     WireSections(p, *f);
     WireRingAndDial(p, *f);
+    WireTransport(p, *f);
+    WireSeeking(p, *f);
     WireTimers(p, *f);
     WireLoadAndUnload(p, *f);
   }
