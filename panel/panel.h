@@ -37,9 +37,6 @@ void DisplayMouseDown(Player& p, float boxLeft, int button, int shift, float x, 
 void DisplayMouseMove(Player& p, float boxLeft, int button, int shift, float x, float y);
 void DisplayMouseUp(Player& p, float boxLeft, int button, int shift, float x, float y);
 
-// speed_box.cpp: the control panel's speed box while the panel is open.
-void ShowSpeedInControlPanel(Player& p, int32_t speed);
-
 // sections.cpp: section repeat ("A", "B", "⇔") and whole-movie repeat ("repeat").
 // The set half of the "A" and "B" clicks, shared with the "/A" and "/B" switches and the control
 // panel's mark boxes: sets the mark at `frame`, lights its label, draws its tick and, with the other

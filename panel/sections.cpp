@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "panel/panel.h"
 #include "shell/form1.h"
+#include "sidewindows/sidewindows.h"
 
 namespace orb {
 namespace {
@@ -14,6 +15,11 @@ constexpr uint32_t kSectionOff = 0x00404000;  // "⇔" otherwise
 constexpr uint32_t kStripGreen = 0x00008000;  // the mark strip's background
 
 enum class Mark { A, B };
+
+// The control panel's box of a mark mirrors it while the panel is open.
+void ShowInPanel(Player& p, Mark m, const QString& text) {
+  ShowMarkInPanel(p, m == Mark::A ? 1 : 2, text);
+}
 
 ui::Label* MarkLabel(Player& p, Mark m) {
   if (!p.win.form1) return nullptr;
@@ -48,11 +54,15 @@ MarkSet SetMark(Player& p, Mark m, int32_t frame) {
   Colour(MarkLabel(p, m), kMarkOn);
   DrawTick(p, frame);
   const int16_t other = m == Mark::A ? st.MarkBSet : st.MarkASet;
-  if (other != 1) return MarkSet::Alone;
-  st.SectionRepeat = 1;
-  ColourSection(p, kSectionOn);
-  DrawBand(p);
-  return MarkSet::Section;
+  MarkSet result = MarkSet::Alone;
+  if (other == 1) {
+    st.SectionRepeat = 1;
+    ColourSection(p, kSectionOn);
+    DrawBand(p);
+    result = MarkSet::Section;
+  }
+  ShowInPanel(p, m, QString::number(frame));
+  return result;
 }
 
 // The click on "A" or "B": clears a set mark, else sets it at the current position.
@@ -72,6 +82,7 @@ void ClickMark(Player& p, Mark m) {
       ColourSection(p, kSectionOff);
       DrawTick(p, m == Mark::A ? st.MarkB : st.MarkA);
     }
+    ShowInPanel(p, m, QString());
     return;
   }
   value = QueryPosition();  // a refused mark keeps the new value, unset
@@ -97,6 +108,8 @@ void ClickClearSection(Player& p) {
   st.SectionRepeat = 0;
   if (st.Stopped == 0) PlayMovie(p);
   ColourSection(p, kSectionOff);
+  ShowInPanel(p, Mark::A, QString());
+  ShowInPanel(p, Mark::B, QString());
 }
 
 void ClickRepeat(Player& p) {

@@ -9,6 +9,7 @@
 #include "panel/panel.h"
 #include "platform/mci/mci.h"
 #include "shell/form1.h"
+#include "sidewindows/sidewindows.h"
 
 namespace orb {
 namespace {
@@ -24,7 +25,7 @@ bool CanWind(const PlayerState& st) { return st.DeviceKind == QLatin1String("AVI
 
 void SendSpeed(Player& p, int32_t speed) {
   mci::mciExecute(QStringLiteral("set MovieFile speed ") + QString::number(speed));
-  ShowSpeedInControlPanel(p, speed);
+  ShowSpeedInPanel(p, QString::number(speed));
 }
 
 // What tells the rewind button from the forward button.

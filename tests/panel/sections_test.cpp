@@ -2,6 +2,7 @@
 
 #include "panel/panel.h"
 #include "platform/ui/colors.h"
+#include "sidewindows/form_control.h"
 
 namespace orb {
 namespace {
@@ -177,6 +178,39 @@ TEST_F(Sections, MarksNeedAMovieAndRepeatDoesNot) {
   ClickRepeat(p);
   EXPECT_EQ(p.st.RepeatOn, 0);
   EXPECT_EQ(f.Label7.ForeColor(), kOff);
+}
+
+// An open control panel mirrors the marks in its boxes; the speed boxes show a wind's speed.
+TEST_F(Sections, AnOpenControlPanelMirrorsTheMarksAndTheWindSpeed) {
+  FormControl panel;
+  p.win.formControl = &panel;
+  p.st.ControlOpen = 1;
+  At(30);
+  ClickMarkA(p);
+  EXPECT_EQ(panel.TxtMarkA.Text(), QStringLiteral("30"));
+  At(60);
+  ClickMarkB(p);
+  EXPECT_EQ(panel.TxtMarkB.Text(), QStringLiteral("60"));
+  At(70);
+  panel.TxtMarkA.SetText(QStringLiteral("typed"));
+  ClickMarkA(p);  // clears A
+  EXPECT_EQ(panel.TxtMarkA.Text(), QString());
+  EXPECT_EQ(panel.TxtMarkB.Text(), QStringLiteral("60"));
+  ClickMarkA(p);  // at 70, after B: refused, the box keeps its text
+  EXPECT_EQ(panel.TxtMarkA.Text(), QString());
+  ClickClearSection(p);
+  EXPECT_EQ(panel.TxtMarkB.Text(), QString());
+  p.st.Speed = 1500;
+  RewindMouseDown(p, 1, 0, 10, 10);
+  EXPECT_EQ(panel.TxtSpeed.Text(), QStringLiteral("7000"));
+  RewindMouseUp(p, 1, 0, 10, 10);
+  EXPECT_EQ(panel.TxtSpeed.Text(), QStringLiteral("1500"));
+  // A closed panel is not written.
+  p.st.ControlOpen = 0;
+  At(20);
+  ClickMarkA(p);
+  EXPECT_EQ(panel.TxtMarkA.Text(), QString());
+  p.win.formControl = nullptr;
 }
 
 // Any non-zero MarkASet counts as set when "A" is clicked: the click clears it.
