@@ -84,6 +84,7 @@ void CaptureFrame(Player& p, CaptureFrom from) {
     const int tx = ui::TwipsPerPixelX(), ty = ui::TwipsPerPixelY();
     f.SetWidthTwips((width + int(box.Left()) + kAroundWidth) * tx);
     f.SetHeightTwips((height + int(box.Top()) + kAroundHeight) * ty);
+    KeepSideWindowOnScreen(f);  // grown beyond the screen's edge, it comes back onto the screen
     mci::mciExecute(QStringLiteral("update MovieFile hdc ") + QString::number(box.Hdc()));
   }
   if (p.win.formPicture) box.update();

@@ -52,12 +52,19 @@ void PlaceSideWindow(Player& p, ui::Window& window, const SideWindowKeys& keys, 
       left = s.left + s.width - x, top = s.top + s.height - y;
     }
   }
-  if (s.width > 0 && s.height > 0) {
-    left = KeepInside(left, window.WidthTwips(), s.left, s.width);
-    top = KeepInside(top, window.HeightTwips(), s.top, s.height);
-  }
   window.SetLeftTwips(left);
   window.SetTopTwips(top);
+  KeepSideWindowOnScreen(window);
+}
+
+void KeepSideWindowOnScreen(ui::Window& window) {
+  const ScreenTwips s = PrimaryScreenTwips();
+  if (s.width <= 0 || s.height <= 0) return;
+  const int left = window.LeftTwips(), top = window.TopTwips();
+  const int keptLeft = KeepInside(left, window.WidthTwips(), s.left, s.width);
+  const int keptTop = KeepInside(top, window.HeightTwips(), s.top, s.height);
+  if (keptLeft != left) window.SetLeftTwips(keptLeft);
+  if (keptTop != top) window.SetTopTwips(keptTop);
 }
 
 void StoreSideWindowPlace(ui::Window& window, const SideWindowKeys& keys) {

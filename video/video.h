@@ -31,6 +31,9 @@ ScreenTwips PrimaryScreenTwips();
 // (twips, on the desktop); the window is then kept wholly on the primary screen where it fits.
 void PlaceSideWindow(Player& p, ui::Window& window, const SideWindowKeys& keys, int defaultLeft,
                      int defaultTop);
+// Moves a side window the least distance that puts it wholly on the primary screen (its top left
+// corner on it when the window is larger than the screen).
+void KeepSideWindowOnScreen(ui::Window& window);
 // Stores the window's left and top (twips) as its two distances when its place is to be kept.
 void StoreSideWindowPlace(ui::Window& window, const SideWindowKeys& keys);
 

@@ -238,6 +238,9 @@ class CheckBox : public Control {
   void SetCaption(const QString& text);
   int Value() const;           // 0 clear, 1 ticked
   void SetValue(int value);    // runs Click when the value changes, as a user's click does
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
  private:
   QCheckBox* box_;
 };
@@ -250,6 +253,9 @@ class OptionButton : public Control {
   void SetCaption(const QString& text);
   bool Value() const;
   void SetValue(bool on);      // runs Click when it becomes selected
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
  private:
   QRadioButton* button_;
 };

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "platform/ui/controls.h"
 
@@ -103,6 +104,30 @@ void TextBox::SetMultiLine(bool on) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Check boxes and option buttons: the stand-in fonts run a little wider than the faces the windows
+// were laid out for, so a caption that would not fit beside its indicator is drawn narrower (down
+// to 75 %) rather than cut off.
+
+namespace {
+
+void FitButtonCaption(QAbstractButton* button, const QWidget& control, bool exclusive) {
+  const QStyle* style = button->style();
+  const int indicator =
+      exclusive ? style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+                      style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button)
+                : style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                      style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+  const int room = control.width() - indicator - 2;  // the control's: a hidden one gets no resize
+  QFont font = control.font();
+  font.setStretch(QFont::Unstretched);
+  const int advance = QFontMetrics(font).horizontalAdvance(button->text());
+  if (room > 0 && advance > room) font.setStretch(std::max(75, 100 * room / advance));
+  button->setFont(font);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // CheckBox
 
 CheckBox::CheckBox(QWidget* parent) : Control(parent), box_(new QCheckBox(this)) {
@@ -114,7 +139,20 @@ CheckBox::CheckBox(QWidget* parent) : Control(parent), box_(new QCheckBox(this))
 }
 
 QString CheckBox::Caption() const { return box_->text(); }
-void CheckBox::SetCaption(const QString& text) { box_->setText(text); }
+void CheckBox::SetCaption(const QString& text) {
+  box_->setText(text);
+  FitButtonCaption(box_, *this, false);
+}
+
+void CheckBox::resizeEvent(QResizeEvent* e) {
+  Control::resizeEvent(e);
+  FitButtonCaption(box_, *this, false);
+}
+
+void CheckBox::changeEvent(QEvent* e) {
+  Control::changeEvent(e);
+  if (e->type() == QEvent::FontChange) FitButtonCaption(box_, *this, false);
+}
 int CheckBox::Value() const { return box_->isChecked() ? 1 : 0; }
 void CheckBox::SetValue(int value) { box_->setChecked(value != 0); }
 
@@ -141,7 +179,20 @@ OptionButton::OptionButton(QWidget* parent) : Control(parent), button_(new QRadi
 }
 
 QString OptionButton::Caption() const { return button_->text(); }
-void OptionButton::SetCaption(const QString& text) { button_->setText(text); }
+void OptionButton::SetCaption(const QString& text) {
+  button_->setText(text);
+  FitButtonCaption(button_, *this, true);
+}
+
+void OptionButton::resizeEvent(QResizeEvent* e) {
+  Control::resizeEvent(e);
+  FitButtonCaption(button_, *this, true);
+}
+
+void OptionButton::changeEvent(QEvent* e) {
+  Control::changeEvent(e);
+  if (e->type() == QEvent::FontChange) FitButtonCaption(button_, *this, true);
+}
 bool OptionButton::Value() const { return button_->isChecked(); }
 void OptionButton::SetValue(bool on) { button_->setChecked(on); }
 

@@ -1,6 +1,7 @@
 // The value controls: when their Click and Change handlers run.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,6 +100,32 @@ TEST(OptionButton, OptionsOfOneContainerExcludeEachOther) {
   b.SetValue(false);  // every option can be unchosen by code
   EXPECT_FALSE(b.Value());
   EXPECT_EQ(clicks, (std::vector<std::string>{"a", "b"}));
+}
+
+// A caption too wide for the room beside the indicator is narrowed (not below 75 %), one that fits
+// keeps its width, and the box follows a change of its size.
+TEST(CheckBox, CaptionTooWideIsNarrowedNotCut) {
+  ui::Window window(ui::Scale::Pixels);
+  window.SetFontSpec(ui::kDefaultFontName, 9, false);
+  ui::CheckBox check(&window);
+  ui::OptionButton option(&window);
+  check.Move(0, 0, 300, 25);
+  option.Move(0, 30, 300, 25);
+  window.show();  // a hidden control gets its resize events only when shown
+  for (ui::Control* c : {static_cast<ui::Control*>(&check), static_cast<ui::Control*>(&option)}) {
+    QAbstractButton* inner = c->findChild<QAbstractButton*>();
+    check.SetCaption(QStringLiteral("MPEG2 , DVD-Video"));
+    option.SetCaption(QStringLiteral("MPEG2 , DVD-Video"));
+    EXPECT_EQ(inner->font().stretch() == 0 ? 100 : inner->font().stretch(), 100);
+    const int full = QFontMetrics(inner->font()).horizontalAdvance(inner->text());
+    c->SetWidth(float(full) * 0.9f + 20);
+    const int narrowed = inner->font().stretch();
+    EXPECT_GE(narrowed, 75);
+    EXPECT_LT(narrowed, 100);
+    EXPECT_LT(QFontMetrics(inner->font()).horizontalAdvance(inner->text()), full * 0.95);
+    c->SetWidth(300);
+    EXPECT_EQ(inner->font().stretch() == 0 ? 100 : inner->font().stretch(), 100);
+  }
 }
 
 TEST(ComboBox, ListIndexStartsUnchosenAndClickFollowsIt) {

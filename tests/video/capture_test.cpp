@@ -93,6 +93,20 @@ TEST_F(Capture, HiddenOrFullScreenDeviceWindow) {
   EXPECT_EQ(moviegen::FrameNumber(Captured()), at);
 }
 
+// A capture that makes the window grow past the screen's edge brings it back onto the screen.
+TEST_F(Capture, AGrownWindowStaysOnTheScreen) {
+  Open();
+  ShowCaptureWindow(p);
+  FormPicture& w = *p.win.formPicture;
+  const ScreenTwips s = PrimaryScreenTwips();
+  w.SetLeftTwips(s.left + s.width - 2400);
+  w.SetTopTwips(s.top + s.height - 1800);
+  CaptureFrame(p, CaptureFrom::WindowButton);
+  EXPECT_LE(w.LeftTwips() + w.WidthTwips(), s.left + s.width);
+  EXPECT_LE(w.TopTwips() + w.HeightTwips(), s.top + s.height);
+  EXPECT_GT(w.LeftTwips(), s.left);
+}
+
 // Without a movie nothing happens: no window opens, and an open one keeps its picture.
 TEST_F(Capture, WithoutAMovieNothingChanges) {
   CaptureFrame(p, CaptureFrom::CaptureButton);
