@@ -53,6 +53,16 @@ FormPicture& LoadCaptureWindow(Player& p) {
   return *p.win.formPicture;
 }
 
+// Shows the window without making it modal, loading it first when needed. A window just made
+// takes its design's outer size once the window system has framed it.
+FormPicture& ShowLoaded(Player& p) {
+  const bool created = !p.win.formPicture;
+  FormPicture& f = LoadCaptureWindow(p);
+  f.show();
+  if (created) f.ApplyDesignSize();
+  return f;
+}
+
 void GiveFocusToMain(Player& p) {
   if (p.win.form1) p.win.form1->TakeFocus();
 }
@@ -73,8 +83,7 @@ bool PictureSize(Player& p, int& width, int& height) {
 
 void CaptureFrame(Player& p, CaptureFrom from) {
   if (p.st.FileOpen == 0) return;
-  FormPicture& f = LoadCaptureWindow(p);
-  f.show();
+  FormPicture& f = ShowLoaded(p);
   ui::PictureBox& box = f.PictureCapture;
   box.Cls();
   int width = 0, height = 0;
@@ -92,10 +101,7 @@ void CaptureFrame(Player& p, CaptureFrom from) {
 }
 
 void ShowCaptureWindow(Player& p) {
-  const bool created = !p.win.formPicture;
-  FormPicture& f = LoadCaptureWindow(p);
-  f.show();
-  if (created) f.ApplyDesignSize();
+  ShowLoaded(p);
   GiveFocusToMain(p);
 }
 
