@@ -34,5 +34,17 @@ orbelle_build() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${ORBELLE_BUILD_TYPE:-RelWithDebInfo}" \
       ${ORBELLE_CMAKE_ARGS:-}
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(orbelle_build_jobs)"
+}
+
+# Compile jobs: one a processor, but no more than the free memory holds (about 1.5 GB a job), so
+# that builds side by side on one machine do not run it out of memory. ORBELLE_BUILD_JOBS sets it.
+orbelle_build_jobs() {
+  if [ -n "${ORBELLE_BUILD_JOBS:-}" ]; then echo "$ORBELLE_BUILD_JOBS"; return; fi
+  local cpus mem_kb by_memory
+  cpus=$(nproc)
+  mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+  by_memory=$(( mem_kb / 1500000 ))
+  [ "$by_memory" -lt 1 ] && by_memory=1
+  [ "$by_memory" -lt "$cpus" ] && echo "$by_memory" || echo "$cpus"
 }
