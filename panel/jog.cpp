@@ -53,6 +53,10 @@ void JogMouseDown(Player& p, int button, int /*shift*/, float /*x*/, float /*y*/
   f->TimerKoma.SetEnabled(true);
 }
 
+// The second press of a double click comes only as the double click: it takes hold of the dial
+// as a press does, so that a quick second turn is not lost.
+void JogDblClick(Player& p) { JogMouseDown(p, kLeftButton, 0, 0, 0); }
+
 void JogMouseMove(Player& p, int button, int /*shift*/, float x, float y) {
   Form1* f = p.win.form1;
   if (!f || (button & kLeftButton) == 0) return;

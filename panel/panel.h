@@ -55,6 +55,7 @@ void ClickRepeat(Player& p);        // Label7: turns whole-movie repeat on or of
 void ShuttleMouseDown(Player& p, int button, int shift, float x, float y);
 void ShuttleMouseMove(Player& p, int button, int shift, float x, float y);
 void ShuttleMouseUp(Player& p, int button, int shift, float x, float y);
+void ShuttleDblClick(Player& p);  // the second press of a double click
 void ShuttleTimerTick(Player& p);  // TimerJog: ShuttleTick with a movie, ShuttleIdleTick without
 void ShuttleTick(Player& p);
 void ShuttleIdleTick(Player& p);
@@ -64,6 +65,7 @@ void ShowShuttleLamps(Player& p, int16_t level, int16_t range);  // level -5..5,
 void JogMouseDown(Player& p, int button, int shift, float x, float y);
 void JogMouseMove(Player& p, int button, int shift, float x, float y);
 void JogMouseUp(Player& p, int button, int shift, float x, float y);
+void JogDblClick(Player& p);  // the second press of a double click
 void JogTick(Player& p);  // TimerKoma
 void JogStep(Player& p);
 int16_t DialSectorOf(float angle, bool rightHalf);  // sector 1..16 of an angle in radians

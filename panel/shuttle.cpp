@@ -141,7 +141,9 @@ Reading FrameTick(Player& p, Form1& f, float dx, double d) {
 
 void ShuttleMouseDown(Player& p, int button, int /*shift*/, float x, float y) {
   Form1* f = p.win.form1;
-  if (!f || f->TimerJog.Enabled()) return;  // locked: the press is ignored, its moves still count
+  if (!f) return;
+  f->RingPointerX = x, f->RingPointerY = y;
+  if (f->TimerJog.Enabled()) return;  // locked: the press is ignored, its moves still count
   const int16_t mapped = MapButton(p, button, p.st.Stopped);
   p.st.ShuttleButton = mapped;
   f->ShuttlePressButton = int16_t(button);
@@ -154,7 +156,14 @@ void ShuttleMouseDown(Player& p, int button, int /*shift*/, float x, float y) {
 }
 
 void ShuttleMouseMove(Player& p, int button, int /*shift*/, float x, float y) {
+  if (Form1* f = p.win.form1) f->RingPointerX = x, f->RingPointerY = y;
   if (button != 0) RecordPointer(p, x, y);
+}
+
+// The second press of a double click comes only as the double click: it takes hold of the ring as
+// a press does, where the pointer was last seen, so that a quick second drag is not lost.
+void ShuttleDblClick(Player& p) {
+  if (Form1* f = p.win.form1) ShuttleMouseDown(p, kLeftButton, 0, f->RingPointerX, f->RingPointerY);
 }
 
 void ShuttleMouseUp(Player& p, int button, int shift, float /*x*/, float /*y*/) {

@@ -78,6 +78,8 @@ class Form1 : public ui::Window {
   int16_t WasStopped = 0;          // Stopped at the press of a transport control
   int16_t ShuttlePressButton = 0;  // the mouse button of the ring's press, as it came (not mapped)
   int16_t DragOfDial = 0;          // 1 while DragX/DragY hold the dial's units (its own last move)
+  float RingPointerX = 0;          // the pointer's last place over the ring, twips (for a double click)
+  float RingPointerY = 0;
   // The keyboard: held keys and the virtual pointer of the shuttle ring held by Space.
   int16_t RewindKeyHeld = 0;       // Z is down: its press was passed on, its repeats are ignored
   int16_t ReverseKeyHeld = 0;      // the same for X

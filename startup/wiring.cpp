@@ -97,10 +97,12 @@ void WireRingAndDial(Player& p, Form1& f) {
   f.Image2.MouseDown = [&p](int b, int s, float x, float y) { ShuttleMouseDown(p, b, s, x, y); };
   f.Image2.MouseMove = [&p](int b, int s, float x, float y) { ShuttleMouseMove(p, b, s, x, y); };
   f.Image2.MouseUp = [&p](int b, int s, float x, float y) { ShuttleMouseUp(p, b, s, x, y); };
+  f.Image2.DblClick = [&p] { ShuttleDblClick(p); };
   f.TimerJog.Tick = [&p] { ShuttleTimerTick(p); };
   f.Picture1.MouseDown = [&p](int b, int s, float x, float y) { JogMouseDown(p, b, s, x, y); };
   f.Picture1.MouseMove = [&p](int b, int s, float x, float y) { JogMouseMove(p, b, s, x, y); };
   f.Picture1.MouseUp = [&p](int b, int s, float x, float y) { JogMouseUp(p, b, s, x, y); };
+  f.Picture1.DblClick = [&p] { JogDblClick(p); };
   f.TimerKoma.Tick = [&p] { JogTick(p); };
 }
 
