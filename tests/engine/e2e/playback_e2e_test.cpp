@@ -16,6 +16,7 @@
 #include "platform/ui/screen.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
+#include "tests/support/tap_backend.h"
 #include "tools/moviegen/moviegen.h"
 
 namespace orb {
@@ -25,21 +26,7 @@ constexpr int kFrames = 25;     // one second at 25 frames a second
 constexpr int kTickMs = 40;     // the poll runs faster than the window's 400 ms to keep tests short
 constexpr int kDeadlineMs = 15000;
 
-// Passes every command to the interpreter and keeps a copy, so that a test can see what was sent.
-class Tap : public mci::Backend {
- public:
-  explicit Tap(mci::Backend& inner) : inner_(inner) {}
-  uint32_t Send(const QString& command, QString& answer) override {
-    sent << command;
-    return inner_.Send(command, answer);
-  }
-  QString ErrorText(uint32_t code) override { return inner_.ErrorText(code); }
-  int Count(const QString& command) const { return int(sent.count(command)); }
-  QStringList sent;
-
- private:
-  mci::Backend& inner_;
-};
+using testing::Tap;
 
 class PlaybackE2E : public ::testing::Test {
  protected:

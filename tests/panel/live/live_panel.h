@@ -19,24 +19,10 @@
 #include "shell/shell.h"
 #include "startup/startup.h"
 #include "tests/startup/startup_fixture.h"
+#include "tests/support/tap_backend.h"
 #include "tools/moviegen/moviegen.h"
 
 namespace orb::testing {
-
-// Passes every command to the interpreter and keeps a copy.
-class Tap : public mci::Backend {
- public:
-  explicit Tap(mci::Backend& inner) : inner_(inner) {}
-  uint32_t Send(const QString& command, QString& answer) override {
-    sent << command;
-    return inner_.Send(command, answer);
-  }
-  QString ErrorText(uint32_t code) override { return inner_.ErrorText(code); }
-  QStringList sent;
-
- private:
-  mci::Backend& inner_;
-};
 
 class KeepingSurface : public ui::DrawSurface {
  public:
