@@ -119,6 +119,9 @@ void Form1::DesignMarksAndVolume() {
   PicVol.SetBackColor(kDarkRed);
   PicVol.SetForeColor(kRed);
   PicVol.SetAutoRedraw(true);
+  // The labels under the seek bar reach into it; as a box of its own the bar lies above them
+  // and takes the pointer over its whole length.
+  Picture2.raise();
 }
 
 void Form1::DesignTransport() {
