@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -180,6 +182,29 @@ TEST_F(MediaService, BadCallsNeverCrashOrQuit) {
   Playerctl({QStringLiteral("position"), QStringLiteral("99999")});
   EXPECT_EQ(QueryPosition(), 0);
   EXPECT_FALSE(p.run.Ended);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A movie dropped on the shown window opens and plays, and the desktop sees it.
+TEST_F(MediaService, ADroppedMovieOpensAndPlays) {
+  StartUp(p, {Make(QStringLiteral("first.avi"))});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  WireFileDrops(p);
+  const QString dropped = Make(QStringLiteral("dropped movie.avi"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(dropped)});
+  const QPoint at(form1->width() / 2, form1->height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form1, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form1, &drop);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.st.MovieFileName == dropped; }, 10000));
+  EXPECT_EQ(p.st.FileOpen, 1);
+  EXPECT_EQ(form1->Label4.Caption(), QStringLiteral("dropped movie.avi"));
+  EXPECT_EQ(p.st.Stopped, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QueryPosition() > 5; }, 10000));
+  EXPECT_EQ(Playerctl({QStringLiteral("metadata"), QStringLiteral("title")}), QStringLiteral("dropped movie.avi"));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
