@@ -11,6 +11,7 @@
 #include "platform/mci/mci.h"
 #include "platform/ui/file_drops.h"
 #include "shell/form1.h"
+#include "sidewindows/sidewindows.h"
 #include "startup/startup.h"
 
 namespace orb {
@@ -83,6 +84,7 @@ void SetRate(Player& p, double rate) {
   if (p.st.FileOpen != 1) return;
   p.st.Speed = int32_t(std::clamp<double>(std::llround(rate * 1000.0), kSlowestSpeed, kFastestSpeed));
   mci::mciExecute(QStringLiteral("set MovieFile speed ") + QString::number(p.st.Speed));
+  ShowSpeedInPanel(p, QString::number(p.st.Speed));
 }
 
 desk::MediaControls ControlsFor(Player& p) {

@@ -18,6 +18,8 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
+#include "sidewindows/form_control.h"
+#include "sidewindows/sidewindows.h"
 #include "startup/startup.h"
 #include "tests/startup/startup_fixture.h"
 #include "tools/moviegen/moviegen.h"
@@ -169,10 +171,13 @@ TEST_F(MediaService, BadCallsNeverCrashOrQuit) {
     bus.call(m, QDBus::Block);  // our own service answers on this thread through the bus
   };
   Playerctl({QStringLiteral("play")});
+  ShowControlPanel(p);  // the panel's speed box follows the desktop's rate
   setRate(1000);
   EXPECT_EQ(p.st.Speed, 60000);
   setRate(0.5);
   EXPECT_EQ(p.st.Speed, 500);
+  ASSERT_NE(p.win.formControl, nullptr);
+  EXPECT_EQ(p.win.formControl->TxtSpeed.Text(), QStringLiteral("500"));
   setRate(0);  // a rate of 0 pauses
   EXPECT_EQ(p.st.Stopped, 1);
   EXPECT_EQ(p.st.Speed, 500);
