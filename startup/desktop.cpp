@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include "engine/engine.h"
+#include "platform/desktop/media_keys.h"
 #include "platform/desktop/media_service.h"
 #include "platform/mci/mci.h"
 #include "platform/ui/file_drops.h"
@@ -157,6 +158,8 @@ void WireFileDrops(Player& p) {
     PlayDroppedFiles(p, files, others);
   });
 }
+
+void WireMediaKeys(Player& p) { desk::AcceptMediaKeys(p.win.form1, ControlsFor(p)); }
 
 std::unique_ptr<desk::MediaService> StartMediaService(Player& p) {
   auto service = std::make_unique<desk::MediaService>(ControlsFor(p));

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   player.win.form2 = new orb::Form2();
   orb::WireWindows(player);
   orb::WireFileDrops(player);
+  orb::WireMediaKeys(player);
   const auto mediaService = orb::StartMediaService(player);  // none without a session bus
   orb::StartUp(player, app.arguments().mid(1));
   const int status = app.exec();

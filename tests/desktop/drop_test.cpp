@@ -2,6 +2,7 @@
 // boxes and never ends the program.
 #include <gtest/gtest.h>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QRegularExpression>
@@ -115,6 +116,38 @@ TEST_F(Drops, TextWithoutLinksIsRefused) {
   enter.setAccepted(false);
   QCoreApplication::sendEvent(&f, &enter);
   EXPECT_FALSE(enter.isAccepted());
+}
+
+// The keyboard's media keys do what the desktop's media controls do, once a press.
+TEST_F(Drops, MediaKeysPlayPauseAndStopThroughThePanelsOperations) {
+  Opened(100);
+  WireMediaKeys(p);
+  auto press = [&](Qt::Key key, bool repeat = false) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+    QCoreApplication::sendEvent(&f, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
+    QCoreApplication::sendEvent(&f, &up);
+  };
+  press(Qt::Key_MediaTogglePlayPause);
+  EXPECT_EQ(p.st.Stopped, 0);
+  EXPECT_EQ(rec.Count(QStringLiteral("play MovieFile ")), 1);
+  press(Qt::Key_MediaTogglePlayPause, true);  // auto-repeat: nothing more
+  EXPECT_EQ(p.st.Stopped, 0);
+  press(Qt::Key_MediaPause);
+  EXPECT_EQ(p.st.Stopped, 1);
+  EXPECT_EQ(rec.Count(QStringLiteral("stop MovieFile")), 1);
+  press(Qt::Key_MediaPlay);
+  press(Qt::Key_MediaStop);
+  EXPECT_EQ(p.st.Stopped, 1);
+  EXPECT_EQ(rec.Count(QStringLiteral("seek MovieFile to start")), 1);
+  // Next and previous with no further entry in the list open nothing.
+  press(Qt::Key_MediaNext);
+  press(Qt::Key_MediaPrevious);
+  EXPECT_TRUE(Opens().isEmpty());
+  // Other keys reach the window as before.
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QCoreApplication::sendEvent(&f, &a);
+  EXPECT_FALSE(p.run.Ended);
 }
 
 }  // namespace
