@@ -1,5 +1,7 @@
 #include "tests/engine/engine_fixture.h"
 
+#include <QApplication>
+
 #include "panel/panel.h"
 #include "platform/ui/screen.h"
 
@@ -162,6 +164,22 @@ TEST_F(Seeking, DisplayDragTargetIsTheShareOfTheScreen) {
     DisplayMouseUp(p, 0, 1, 0, float(column * tx), 100);
     EXPECT_EQ(Seeks(), (QStringList{SeekWait(column * 4)})) << column;
   }
+}
+
+// The seek bar and the display boxes show the skin's pointers; the busy pointer of the window
+// covers them while it is shown.
+TEST_F(Seeking, TheBarAndTheBoxesShowTheSkinsPointers) {
+  const ui::Control* controls[] = {&f.Picture2, &f.Text1, &f.Text2};
+  for (const ui::Control* c : controls) {
+    EXPECT_EQ(c->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(c->cursor().pixmap().isNull());
+  }
+  EXPECT_NE(f.Picture2.cursor().pixmap().toImage(), f.Text1.cursor().pixmap().toImage());
+  f.SetBusyCursor(true);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  f.SetBusyCursor(false);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
