@@ -70,4 +70,12 @@ void JogTick(Player& p);  // TimerKoma
 void JogStep(Player& p);
 int16_t DialSectorOf(float angle, bool rightHalf);  // sector 1..16 of an angle in radians
 
+// keys.cpp: the main window's key preview (Windows virtual-key codes, modifier state 1 Shift,
+// 2 Ctrl, 4 Alt). A held key repeats its key-down; Z, X, C, V and Space act once a keystroke.
+void MainKeyDown(Player& p, int& keyCode, int shift);
+void MainKeyUp(Player& p, int& keyCode, int shift);
+// The window lost the focus: a key still held ends its wind or its hold of the ring now, since
+// its key-up will go to another window.
+void MainKeysFocusLost(Player& p);
+
 }  // namespace orb

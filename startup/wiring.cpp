@@ -106,6 +106,13 @@ void WireRingAndDial(Player& p, Form1& f) {
   f.TimerKoma.Tick = [&p] { JogTick(p); };
 }
 
+// The window's keys, and the end of held keys when the window loses the focus.
+void WireKeys(Player& p, Form1& f) {
+  f.KeyDown = [&p](int& code, int shift) { MainKeyDown(p, code, shift); };
+  f.KeyUp = [&p](int& code, int shift) { MainKeyUp(p, code, shift); };
+  f.Deactivate = [&p] { MainKeysFocusLost(p); };
+}
+
 // The position poll runs from the moment the window is loaded.
 void WireTimers(Player& p, Form1& f) {
   f.Timer1.Tick = [&p] { PollTick(p); };
@@ -139,6 +146,7 @@ void WireWindows(Player& p) {
     WireVideoAndRepeat(p, *f);
     WireSections(p, *f);
     WireRingAndDial(p, *f);
+    WireKeys(p, *f);
     WireTransport(p, *f);
     WireSeeking(p, *f);
     WireTimers(p, *f);
