@@ -59,7 +59,11 @@ QSize DisplaySize(QSize coded, int aspectNum, int aspectDen, int turn) {
 
 QRect FitInside(QSize area, QSize picture) {
   if (area.isEmpty() || picture.isEmpty()) return QRect(QPoint(0, 0), area);
-  const QSize fitted = picture.scaled(area, Qt::KeepAspectRatio);
+  // The side that does not fill is rounded to the nearest pixel.
+  const bool wider = int64_t(area.width()) * picture.height() > int64_t(area.height()) * picture.width();
+  const QSize fitted =
+      wider ? QSize(int(std::lround(double(area.height()) * picture.width() / picture.height())), area.height())
+            : QSize(area.width(), int(std::lround(double(area.width()) * picture.height() / picture.width())));
   return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2),
                fitted);
 }

@@ -36,32 +36,37 @@ std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_ato
   return values;
 }
 
-// The frame a window manager puts around `window` (not yet mapped): _NET_REQUEST_FRAME_EXTENTS
-// asks for it, and the manager answers in the window's _NET_FRAME_EXTENTS. Without a window
-// manager there are no decorations. Waits by asking the property, not by running events.
-QMargins AskFrameExtents(xcb_connection_t* c, xcb_window_t window) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+// The frame a window manager puts around a normal top-level window, asked before one is shown:
+// _NET_REQUEST_FRAME_EXTENTS for a window of our own that is never mapped, and the manager
+// answers in its _NET_FRAME_EXTENTS. (Asked for the video window itself, the answer would reach
+// Qt too, which would move the window under a place set meanwhile.) Without a window manager
+// there are no decorations. Waits by asking the property, not by running events.
+QMargins AskFrameExtents(xcb_connection_t* c) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t root = screen->root;
   const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
   const std::vector<uint32_t> wm = Property(c, root, check, XCB_ATOM_WINDOW);
   if (wm.empty() || Property(c, wm[0], check, XCB_ATOM_WINDOW).empty()) return {};
+  const xcb_window_t window = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 64, 64, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
   const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-  std::vector<uint32_t> v = Property(c, window, extents, XCB_ATOM_CARDINAL);
-  if (v.size() < 4) {
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(c);
-    QElapsedTimer waited;
-    waited.start();
-    while ((v = Property(c, window, extents, XCB_ATOM_CARDINAL)).size() < 4 &&
-           waited.elapsed() < kExtentsWaitMs)
-      QThread::msleep(kExtentsPollMs);
-  }
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = window;
+  request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(c);
+  std::vector<uint32_t> v;
+  QElapsedTimer waited;
+  waited.start();
+  while ((v = Property(c, window, extents, XCB_ATOM_CARDINAL)).size() < 4 &&
+         waited.elapsed() < kExtentsWaitMs)
+    QThread::msleep(kExtentsPollMs);
+  xcb_destroy_window(c, window);
+  xcb_flush(c);
   if (v.size() < 4) return {};
   return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
 }
@@ -148,22 +153,26 @@ QMargins VideoView::FrameMargins() {
   if (extentsKnown_ || isVisible()) return extents_;
   extentsKnown_ = true;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 && x11->connection()) extents_ = AskFrameExtents(x11->connection(), xcb_window_t(winId()));
+  if (x11 && x11->connection()) extents_ = AskFrameExtents(x11->connection());
   return extents_;
 }
 
 QRect VideoView::OuterRect() {
   const QMargins m = FrameMargins();
   if (isVisible() && frameGeometry() != geometry()) return frameGeometry();
-  return QRect(pos(), size().grownBy(m));
+  return geometry().marginsAdded(m);
 }
 
+// One request for place and size: the inside's rectangle, which the window manager keeps where
+// it is asked to be (a move and a resize one after the other would send the old place again
+// before the window system has answered the first).
 void VideoView::PlaceOuter(QRect outer) {
   const QMargins m = FrameMargins();
   const int w = std::clamp(outer.width() - m.left() - m.right(), 1, kMaxWindowSide);
   const int h = std::clamp(outer.height() - m.top() - m.bottom(), 1, kMaxWindowSide);
-  move(outer.topLeft());
-  resize(w, h);
+  const int x = std::clamp(outer.x() + m.left(), -kMaxWindowSide, kMaxWindowSide);
+  const int y = std::clamp(outer.y() + m.top(), -kMaxWindowSide, kMaxWindowSide);
+  setGeometry(x, y, w, h);
 }
 
 }  // namespace dev

@@ -11,6 +11,10 @@
 #include "platform/device/video_window.h"
 #include "tests/device/device_fixture.h"
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace devtest {
 namespace {
 
@@ -207,6 +211,25 @@ TEST(PictureShape, DisplaySizeWidensOrHeightensAndTurns) {
     int turn;
   } turns[] = {{0, 0}, {-90, 90}, {90, 270}, {180, 180}, {-180, 180}, {-89.9, 90}, {270, 90}, {NAN, 0}};
   for (const auto& t : turns) EXPECT_EQ(dev::QuarterTurn(t.ccw), t.turn) << t.ccw;
+}
+
+// A window larger than a picture can be converted for (a "put" of 100000 x 100000) gets a null
+// image, which the window then scales itself, rather than a conversion into nothing.
+TEST(PictureShape, AConversionTooLargeToHoldGivesANullImage) {
+  AVFrame* f = av_frame_alloc();
+  f->format = AV_PIX_FMT_YUV420P, f->width = 64, f->height = 48;
+  ASSERT_EQ(av_frame_get_buffer(f, 0), 0);
+  for (int plane = 0; plane < 3; ++plane)
+    memset(f->data[plane], 128, size_t(f->linesize[plane]) * (plane ? 24 : 48));
+  const dev::VideoFrame picture(f);
+  dev::FrameConverter converter;
+  converter.SetShape({64, 48}, 0);
+  for (QSize huge : {QSize(100000, 100000), QSize(32767, 32767), QSize(2000000000, 2)})
+    EXPECT_TRUE(converter.ToImage(picture, huge).isNull()) << huge.width() << " x " << huge.height();
+  const QImage image = converter.ToImage(picture, {640, 480});
+  ASSERT_EQ(image.size(), QSize(640, 480));
+  EXPECT_LE(LevelDistance(image.pixel(320, 240), 0x808080), 2);
+  EXPECT_EQ(converter.ToImage(picture).size(), QSize(64, 48));
 }
 
 TEST(PictureShape, FitInsideCentresAtThePicturesShape) {
