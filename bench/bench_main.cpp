@@ -21,16 +21,18 @@ extern "C" {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orbelle-bench [--quick] [--out FILE] [--cache DIR] [--no-mpv]\n"
+    "usage: orbelle-bench [--quick] [--out FILE] [--cache DIR] [--no-mpv] [--only TEXT]\n"
     "  --quick       shorter movies (a few seconds each)\n"
     "  --out FILE    also write the table (markdown) to FILE\n"
     "  --cache DIR   where the reference movies are kept (default $XDG_CACHE_HOME/orbelle-bench)\n"
-    "  --no-mpv      do not measure mpv even when it is installed\n";
+    "  --no-mpv      do not measure mpv even when it is installed\n"
+    "  --only TEXT   measure only the movies whose label holds TEXT (\"3840x2160\")\n";
 
 struct Options {
   bool quick = false;
   bool mpv = true;
   QString out;
+  QString only;
   QString cache = bench::DefaultCacheFolder();
 };
 
@@ -42,6 +44,7 @@ bool Parse(const QStringList& args, Options& o, QString& error) {
     else if (a == "--no-mpv") o.mpv = false;
     else if (a == "--out" && hasValue) o.out = args[++i];
     else if (a == "--cache" && hasValue) o.cache = args[++i];
+    else if (a == "--only" && hasValue) o.only = args[++i];
     else return error = "unknown option or missing value: " + a, false;
   }
   return true;
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
   if (!Parse(args, o, error)) return std::fprintf(stderr, "error: %s\n%s", qPrintable(error), kUsage), 1;
 
   std::vector<bench::ReferenceMovie> movies = bench::ReferenceMovies(o.quick);
+  std::erase_if(movies, [&](const bench::ReferenceMovie& m) { return !m.label.contains(o.only); });
   if (!bench::MakeReferenceMovies(movies, o.cache, &error))
     return std::fprintf(stderr, "error: %s\n", qPrintable(error)), 1;
   const bool withMpv = o.mpv && bench::MpvAvailable();

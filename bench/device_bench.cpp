@@ -228,8 +228,8 @@ void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* f
                                     : QStringLiteral("length %1 of %2").arg(length).arg(plan.frames);
     first.note = first.note.isEmpty() ? note : first.note + "; " + note;
   }
+  if (!movie.jogOnly || movie.seeks) figures[int(Figure::kSeek)] = d.MeasureSeeks(plan).Median();
   if (!movie.jogOnly) {
-    figures[int(Figure::kSeek)] = d.MeasureSeeks(plan).Median();
     figures[int(Figure::kStepForward)] = d.MeasureSteps(plan.stepForwardFrom, +1, plan.steps).Median();
   }
   Cell back = d.MeasureSteps(plan.stepBackFrom, -1, plan.steps).Median();

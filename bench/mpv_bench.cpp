@@ -312,8 +312,8 @@ void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures) {
     figures[int(Figure::kStepBack)].error = open.error;
     return;
   }
+  if (!movie.jogOnly || movie.seeks) figures[int(Figure::kSeek)] = MeasureSeeks(mpv, plan, timing).Median();
   if (!movie.jogOnly) {
-    figures[int(Figure::kSeek)] = MeasureSeeks(mpv, plan, timing).Median();
     figures[int(Figure::kStepForward)] =
         MeasureSteps(mpv, timing, plan.stepForwardFrom, +1, plan.steps).Median();
   }

@@ -7,8 +7,9 @@ namespace bench {
 namespace {
 
 constexpr int kSeeks = 30;
+constexpr int kJogSeeks = 10;  // the long-GOP movies that measure seeks: each may decode a group
 constexpr int kSteps = 40;
-constexpr int kJogSteps = 600, kQuickJogSteps = 120;  // the 1920x1080 backward jog
+constexpr int kJogSteps = 600, kQuickJogSteps = 120;  // the long-GOP movies' backward jog
 constexpr unsigned kSeed = 20261220;
 
 // A start whose run of `steps` crosses a keyframe near `around` (frames).
@@ -25,14 +26,16 @@ Plan MakePlan(const ReferenceMovie& movie, bool quick) {
   plan.frames = movie.spec.frames;
   plan.fps = double(movie.spec.fpsNum) / movie.spec.fpsDen;
   const int gop = std::max(1, movie.spec.gop);
+  std::mt19937 random(kSeed + unsigned(plan.frames));
+  std::uniform_int_distribution<int> anyFrame(0, plan.frames - 1);
   if (movie.jogOnly) {
     plan.openRuns = 1;
+    if (movie.seeks)
+      for (int i = 0; i < kJogSeeks; ++i) plan.seekTargets.push_back(anyFrame(random));
     plan.steps = std::min(plan.frames - 1, quick ? kQuickJogSteps : kJogSteps);
     plan.stepBackFrom = plan.frames - 1;
     return plan;
   }
-  std::mt19937 random(kSeed + unsigned(plan.frames));
-  std::uniform_int_distribution<int> anyFrame(0, plan.frames - 1);
   for (int i = 0; i < kSeeks; ++i) plan.seekTargets.push_back(anyFrame(random));
   plan.steps = kSteps;
   plan.stepForwardFrom = CrossingStart(plan.frames / 3, gop, kSteps, plan.frames, +1);

@@ -16,6 +16,7 @@ struct MovieRow {
   const char* codec;
   int width, height, fps, seconds, quickSeconds, gop;
   bool jogOnly;
+  bool seeks = false;
 };
 
 constexpr MovieRow kMovies[] = {
@@ -24,6 +25,8 @@ constexpr MovieRow kMovies[] = {
     {"H.264 AVI 1280x720 30 fps GOP 250", "avi", "h264", 1280, 720, 30, 30, 10, 250, false},
     {"H.264 AVI 1920x1080 30 fps GOP 300 (jog -1)", "avi", "h264", 1920, 1080, 30, 30, 12, 300,
      true},
+    {"H.264 AVI 3840x2160 30 fps GOP 300 (jog -1, seeks)", "avi", "h264", 3840, 2160, 30, 20, 12,
+     300, true, true},
 };
 
 QString FileName(const moviegen::Spec& s) {
@@ -47,6 +50,7 @@ std::vector<ReferenceMovie> ReferenceMovies(bool quick) {
     ReferenceMovie m;
     m.label = row.label;
     m.jogOnly = row.jogOnly;
+    m.seeks = row.seeks;
     m.spec.container = row.container;
     m.spec.codec = row.codec;
     m.spec.width = row.width;

@@ -160,19 +160,17 @@ QMargins VideoView::FrameMargins() {
 QRect VideoView::OuterRect() {
   const QMargins m = FrameMargins();
   if (isVisible() && frameGeometry() != geometry()) return frameGeometry();
-  return geometry().marginsAdded(m);
+  // Hidden, a top-level window's place is where its frame goes.
+  return QRect(pos(), size().grownBy(m));
 }
 
-// One request for place and size: the inside's rectangle, which the window manager keeps where
-// it is asked to be (a move and a resize one after the other would send the old place again
-// before the window system has answered the first).
 void VideoView::PlaceOuter(QRect outer) {
   const QMargins m = FrameMargins();
   const int w = std::clamp(outer.width() - m.left() - m.right(), 1, kMaxWindowSide);
   const int h = std::clamp(outer.height() - m.top() - m.bottom(), 1, kMaxWindowSide);
-  const int x = std::clamp(outer.x() + m.left(), -kMaxWindowSide, kMaxWindowSide);
-  const int y = std::clamp(outer.y() + m.top(), -kMaxWindowSide, kMaxWindowSide);
-  setGeometry(x, y, w, h);
+  move(std::clamp(outer.x(), -kMaxWindowSide, kMaxWindowSide),
+       std::clamp(outer.y(), -kMaxWindowSide, kMaxWindowSide));
+  resize(w, h);
 }
 
 }  // namespace dev
