@@ -1,6 +1,19 @@
 #include "platform/device/frame_cache.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace dev {
+
+int64_t CacheBudgetFor(int64_t frameBytes, double fps, int longestGroup, int64_t maxBytes) {
+  const int ahead = std::max(kMinAheadFrames, int(std::ceil(fps * kAheadSeconds)));
+  const int behind = longestGroup <= 1 ? kIntraBehindFrames : longestGroup;
+  return std::min(int64_t(ahead + behind) * std::max<int64_t>(frameBytes, 1), maxBytes);
+}
+
+int64_t CacheBoundFor(int64_t frameBytes) {
+  return std::clamp(frameBytes * kPictureBoundFrames, kMinCacheBound, kMaxCacheBound);
+}
 
 int64_t WantRank(int frame, int position, int direction) {
   const int64_t ahead = int64_t(frame - position) * (direction < 0 ? -1 : 1);

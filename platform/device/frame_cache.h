@@ -14,6 +14,23 @@ namespace dev {
 
 constexpr int kBehindWeight = 4;  // a frame behind the focus ranks like one 4 frames ahead
 
+// Sizing the cache to the movie.
+constexpr double kAheadSeconds = 1.0;       // of pictures read ahead for play
+constexpr int kMinAheadFrames = 16;
+constexpr int kIntraBehindFrames = 8;       // behind, where every frame is a keyframe
+constexpr int kPictureBoundFrames = 20;          // frames the size bound holds of any picture
+constexpr int64_t kMinCacheBound = 128LL << 20;   // the size bound for pictures up to 1080p
+constexpr int64_t kMaxCacheBound = 256LL << 20;   // and for the largest (2160p holds 20 frames)
+
+// The picture-size bound of the cache: kPictureBoundFrames frames, within the two bounds.
+int64_t CacheBoundFor(int64_t frameBytes);
+
+// The byte budget for a movie's frames of `frameBytes` each: a second ahead for play (at least
+// kMinAheadFrames) and behind what backward steps need to stay instant: a few frames where every
+// frame is a keyframe (one decode each), the longest keyframe group otherwise (a step back into a
+// group decodes it from its keyframe); at most `maxBytes` (CacheBoundFor).
+int64_t CacheBudgetFor(int64_t frameBytes, double fps, int longestGroup, int64_t maxBytes);
+
 // How soon frame `frame` is wanted at `position` playing in `direction` (+1 or -1); 0 is now.
 int64_t WantRank(int frame, int position, int direction);
 

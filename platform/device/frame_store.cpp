@@ -11,6 +11,19 @@ int64_t CacheBudgetBytes() {
   return int64_t(ok && mb > 0 ? mb : kDefaultCacheMegabytes) << 20;
 }
 
+bool CacheBudgetFixed() {
+  bool ok = false;
+  return qEnvironmentVariableIntValue("ORBELLE_CACHE_MB", &ok) > 0 && ok;
+}
+
+void FrameStore::SetBudget(int64_t bytes) {
+  {
+    std::lock_guard lock(mutex);
+    cache.SetBudget(bytes);
+  }
+  work.notify_all();
+}
+
 void FrameStore::Seek(int position, int direction) {
   {
     std::lock_guard lock(mutex);

@@ -14,7 +14,8 @@
 namespace dev {
 
 constexpr int64_t kDefaultCacheMegabytes = 384;  // frame cache budget unless ORBELLE_CACHE_MB says
-int64_t CacheBudgetBytes();                       // the budget in use, bytes
+int64_t CacheBudgetBytes();                       // the budget to start with, bytes
+bool CacheBudgetFixed();                          // ORBELLE_CACHE_MB fixes it for every movie
 
 struct Focus {
   int position = 0;         // the frame the player shows or goes to
@@ -39,6 +40,7 @@ class FrameStore {
   // Waits up to `ms` for a frame: the frame, or null (then *failed tells whether it cannot come).
   FramePtr WaitFor(int frame, int ms, bool* failed);
   CacheUse Use();
+  void SetBudget(int64_t bytes);
   void Quit();
 
   std::mutex mutex;

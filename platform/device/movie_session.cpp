@@ -56,6 +56,10 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     if (scan.joinable()) scan.join();
     if (scanned != mci::kOk) return reason = scanReason, scanned;
     if (!first) return reason = firstReason + " " + path, mci::kUnsupportedFormat;
+    // The cache sized to the movie (unless the environment fixes it for every movie).
+    if (FramePtr first = store_.Find(0); first && !CacheBudgetFixed())
+      store_.SetBudget(CacheBudgetFor(first->Bytes(), info_.Fps(), info_.index.LongestGroup(),
+                                      CacheBoundFor(first->Bytes())));
     worker_->Start();
     store_.Seek(0, 1);
     shown_ = store_.Find(0);

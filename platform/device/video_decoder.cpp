@@ -69,6 +69,11 @@ int VideoDecoder::OpenCodec(bool threaded) {
     const bool sliced = (desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY)) ||
                         par->codec_id == AV_CODEC_ID_MPEG1VIDEO || par->codec_id == AV_CODEC_ID_MPEG2VIDEO;
     codec_->thread_type = sliced ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
+    // Each frame thread holds a picture of its own: their number is bounded by picture size.
+    if (!sliced) {
+      const int64_t picture = std::max<int64_t>(int64_t(par->width) * par->height * 3 / 2, 1);
+      codec_->thread_count = std::min(codec_->thread_count, std::max(2, int(kFramesInFlightBytes / picture)));
+    }
   }
   codec_->pkt_timebase = input_.get()->streams[info_.videoStream]->time_base;
   return avcodec_open2(codec_, decoder_, nullptr);

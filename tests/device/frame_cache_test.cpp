@@ -80,5 +80,30 @@ TEST(FrameCache, ReplacingAFrameKeepsTheByteCountRight) {
   EXPECT_EQ(cache.Find(3), nullptr);
 }
 
+// The cache is sized to the movie: a second ahead and, behind, a few frames where every frame is
+// a keyframe or the longest group otherwise; bounded by picture size.
+TEST(CacheBudget, SizedToTheMovieAndBoundedByPictureSize) {
+  constexpr int64_t kMb = 1 << 20;
+  const int64_t vga = 640 * 480 * 2, hd = 1920 * 1088 * 3 / 2, uhd = 3840 * 2160 * 3 / 2;
+  const struct {
+    int64_t frameBytes;
+    double fps;
+    int longestGroup;
+    int64_t budget;
+  } cases[] = {
+      {vga, 25, 1, (25 + kIntraBehindFrames) * vga},   // intra-only: little behind
+      {vga, 10, 1, (kMinAheadFrames + kIntraBehindFrames) * vga},
+      {720 * 480 * 3 / 2, 30, 15, (30 + 15) * 720 * 480 * 3 / 2},  // the group behind
+      {hd, 30, 300, kMinCacheBound},                   // a long group: as much as the bound holds
+      {uhd, 30, 300, kPictureBoundFrames * uhd},       // 2160p: 20 frames
+      {uhd * 2, 30, 300, kMaxCacheBound},              // larger still: at most the upper bound
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CacheBudgetFor(c.frameBytes, c.fps, c.longestGroup, CacheBoundFor(c.frameBytes)), c.budget)
+        << c.frameBytes << " bytes, " << c.fps << " fps, group " << c.longestGroup;
+  EXPECT_EQ(CacheBoundFor(vga), 128 * kMb);
+  EXPECT_EQ(CacheBoundFor(uhd), 20 * uhd);
+}
+
 }  // namespace
 }  // namespace dev
