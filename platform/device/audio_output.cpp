@@ -1,5 +1,6 @@
-// Sound: a feeder thread (demux, decode, resample, tempo) fills a short ring of stereo floats; the
-// SDL callback empties it, applying the channel gains. The two meet only in the ring's lock.
+// Sound: a feeder thread per movie (demux, decode, resample, tempo) fills a short ring of stereo
+// floats; the sound system's one device (or its pacer) takes every movie's ring on its own thread,
+// lines it up with the play clock and applies the channel gains. They meet only in the ring's lock.
 #include "platform/device/audio_output.h"
 
 extern "C" {
@@ -31,7 +32,12 @@ namespace {
 
 constexpr int kChannels = 2;           // the output is always stereo
 constexpr int kDeviceSamples = 1024;   // sample frames per SDL callback
+constexpr int kDeviceRate = 48000;     // the device's sample rate (what most movies carry)
 constexpr double kRingSeconds = 0.25;  // sound buffered ahead of the device
+constexpr double kRealignMs = 15;      // the sound is lined up again beyond this from the clock
+constexpr int kCheckBlocks = 32;       // blocks over which the least error is taken (late callbacks
+                                       // only ever make the sound look further behind)
+constexpr double kRestartLeadSeconds = 0.1;  // a restart lands this far ahead of the clock
 
 std::mutex tapMutex;
 AudioTap tap;  // test hook, guarded by tapMutex
@@ -45,9 +51,10 @@ class SampleRing {
   int Pop(float* out, int frames);
   void Clear() { read_ = write_ = 0, count_ = 0; }
   int Free() const { return Capacity() - count_; }
+  int Count() const { return count_; }
+  int Capacity() const { return int(data_.size() / kChannels); }
 
  private:
-  int Capacity() const { return int(data_.size() / kChannels); }
   std::vector<float> data_;
   int read_ = 0, write_ = 0, count_ = 0;  // frames
 };
@@ -60,123 +67,196 @@ int SampleRing::Push(const float* in, int frames) {
   return n;
 }
 
+// Copies up to `frames` frames out (drops them when `out` is null); returns how many.
 int SampleRing::Pop(float* out, int frames) {
   const int n = std::min(frames, count_);
   for (int i = 0; i < n; ++i, read_ = (read_ + 1) % Capacity())
-    std::memcpy(out + size_t(i) * kChannels, &data_[size_t(read_) * kChannels], sizeof(float) * kChannels);
+    if (out)
+      std::memcpy(out + size_t(i) * kChannels, &data_[size_t(read_) * kChannels], sizeof(float) * kChannels);
   count_ -= n;
   return n;
 }
 
+double SteadyMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// How long after a block is handed to the driver it is heard, in blocks. PulseAudio plays a block
+// about half a block after asking for it (measured on a null sink's monitor, 512 to 2048 frames);
+// other drivers keep about one block queued; SDL's dummy and disk drivers are heard by nobody.
+double LatencyBlocks(const char* driver) {
+  if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")) return 0;
+  if (!std::strcmp(driver, "pulseaudio")) return 0.5;
+  return 1;
+}
+
 }  // namespace
+
 
 void SetAudioTap(AudioTap t) {
   std::lock_guard lock(tapMutex);
   tap = std::move(t);
 }
 
+// --- the sound system -------------------------------------------------------------------------
+
 SoundSystem::~SoundSystem() {
   {
     std::lock_guard lock(mutex_);
     quit_ = true;
   }
-  queued_.notify_all();
-  if (closer_.joinable()) closer_.join();
-  if (state_ == State::kStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  changed_.notify_all();
+  if (starter_.joinable()) starter_.join();
+  if (pacer_.joinable()) pacer_.join();
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SoundSystem::Ready() {
-  if (state_ == State::kUntried)
-    state_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? State::kStarted : State::kFailed;
-  return state_ == State::kStarted;
+bool SoundSystem::DeviceLost() {
+  return state_ == State::kDevice && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
-uint32_t SoundSystem::OpenDevice(const SDL_AudioSpec& want, SDL_AudioSpec& have, QString& error,
-                                 const std::atomic<bool>& cancel) {
-  constexpr auto kCancelCheck = std::chrono::milliseconds(2);  // how often `cancel` is looked at
+void SoundSystem::Start() {
+  std::lock_guard lock(mutex_);
+  if (quit_ || (state_ != State::kIdle && !DeviceLost())) return;
+  if (starter_.joinable()) starter_.join();  // it has ended: the state is no longer kStarting
+  state_ = State::kStarting;
+  starter_ = std::thread([this] { RunStart(); });
+}
+
+// Starts SDL's sound (again, after a lost device: the driver's connection is gone with it) and
+// opens the device, running; without one, the pacer takes its place.
+void SoundSystem::RunStart() {
   std::unique_lock lock(mutex_);
-  while (!queued_.wait_for(lock, kCancelCheck, [this] { return closing_.empty(); }))
-    if (cancel) return error = "The movie was closed.", 0;
-  if (!Ready()) return error = "No sound driver.", 0;
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!device) error = SDL_GetError();
-  return device;
-}
-
-void SoundSystem::CloseLater(uint32_t device) {
-  {
-    std::lock_guard lock(mutex_);
-    closing_.push_back(device);
-    if (!closer_.joinable()) closer_ = std::thread([this] { RunCloser(); });
+  const uint32_t lost = device_;
+  device_ = 0;
+  lock.unlock();
+  if (lost) SDL_CloseAudioDevice(lost);
+  if (lost && sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO), sdlStarted_ = false;
+  if (!sdlStarted_) sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  SDL_AudioDeviceID opened = 0;
+  SDL_AudioSpec want{}, have{};
+  if (sdlStarted_) {
+    want.freq = kDeviceRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kChannels;
+    want.samples = kDeviceSamples;
+    want.callback = &SoundSystem::Callback;
+    want.userdata = this;
+    opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
-  queued_.notify_all();
+  lock.lock();
+  if (opened) {
+    device_ = opened;
+    rate_ = have.freq;
+    latencyMs_ = LatencyBlocks(SDL_GetCurrentAudioDriver()) * have.samples * 1000.0 / have.freq;
+    state_ = State::kDevice;
+    SDL_PauseAudioDevice(device_, 0);  // silent until a source plays
+  } else {
+    rate_ = kDeviceRate;
+    latencyMs_ = 0;
+    state_ = State::kPacer;
+    if (!pacer_.joinable()) pacer_ = std::thread([this] { RunPacer(); });
+  }
+  lock.unlock();
+  changed_.notify_all();
 }
 
-// Closes the queued devices one by one; at the end, those still queued. A device leaves the queue
-// once it is closed, so that none opens meanwhile.
-void SoundSystem::RunCloser() {
+int SoundSystem::Rate() {
   std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return state_ != State::kStarting || quit_; });
+  return rate_;
+}
+
+void SoundSystem::Attach(SoundSource* source) {
+  std::lock_guard lock(sourcesMutex_);
+  sources_.push_back(source);
+}
+
+void SoundSystem::Detach(SoundSource* source) {
+  std::lock_guard lock(sourcesMutex_);
+  std::erase(sources_, source);
+}
+
+void SoundSystem::Callback(void* self, uint8_t* stream, int len) {
+  auto* system = static_cast<SoundSystem*>(self);
+  const double heard = SteadyMs() + system->latencyMs_;
+  system->Mix(reinterpret_cast<float*>(stream), len / int(sizeof(float) * kChannels), heard);
+}
+
+// Adds every source's block into `out`.
+void SoundSystem::Mix(float* out, int frames, double heardMs) {
+  std::fill(out, out + size_t(frames) * kChannels, 0.0f);
+  std::lock_guard lock(sourcesMutex_);
+  block_.resize(size_t(frames) * kChannels);
+  for (SoundSource* source : sources_) {
+    source->Fill(block_.data(), frames, heardMs);
+    for (size_t i = 0; i < block_.size(); ++i) out[i] += block_[i];
+  }
+  std::lock_guard tapLock(tapMutex);
+  if (tap) tap(out, frames, rate_);
+}
+
+// Without a sound device: takes the sound at the device's pace, as if there were one.
+void SoundSystem::RunPacer() {
+  std::vector<float> block(size_t(kDeviceSamples) * kChannels);
+  const auto period = std::chrono::microseconds(int64_t(kDeviceSamples) * 1000000 / kDeviceRate);
+  auto next = std::chrono::steady_clock::now();
   for (;;) {
-    queued_.wait(lock, [this] { return quit_ || !closing_.empty(); });
-    if (closing_.empty()) return;
-    const uint32_t device = closing_.front();
-    lock.unlock();
-    SDL_CloseAudioDevice(device);
-    lock.lock();
-    closing_.pop_front();
-    queued_.notify_all();
+    bool active = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (quit_) return;
+      active = state_ == State::kPacer;  // a device found later takes over
+    }
+    if (active) Mix(block.data(), kDeviceSamples, SteadyMs());
+    next += period;
+    if (next < std::chrono::steady_clock::now() - period * 4) next = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(next);
   }
 }
 
-struct AudioOutput::Impl {
+// --- one movie's sound ------------------------------------------------------------------------
+
+struct AudioOutput::Impl : SoundSource {
   Impl(const MediaInfo& m, SoundSystem& s) : info(m), sound(s), ring(1) {}
-  ~Impl();
-  bool OpenDevice(QString& error);
+  ~Impl() override;
   bool OpenDecoder(QString& error);
-  static void Callback(void* self, Uint8* stream, int len);
-  void Fill(float* out, int frames);
+  void Fill(float* out, int frames, double heardMs) override;
+  void LineUp(double heardMs, int frames, int& silent);
   void Feed();
   void Restart(double seconds, int speed);
   bool BuildTempo(double tempo);
   bool DecodeSome();
   void Deliver(AVFrame* converted);
   void PushWhole(const float* samples, int frames);
-
-  void Start();  // the feeder thread's beginning: the device, then the decoder
+  void Run();  // the feeder thread: the decoder, then feeding
 
   const MediaInfo& info;
   SoundSystem& sound;
-  int rate = 44100;  // the device's sample rate (set by the feeder before it feeds)
+  int rate = kDeviceRate;  // the sound system's (set before the feeder feeds)
 
-  // The device, opened by the feeder; play and stop may come before it is there (deviceMutex).
-  std::mutex deviceMutex;
-  SDL_AudioDeviceID device = 0;
-  bool deviceRuns = false;  // what play and stop asked of it
-  std::atomic<bool> closing{false};  // the output is going: a device need not be waited for
-  void RunDevice(bool run);
-
-  // Shared with the callback (ringMutex).
-  std::mutex ringMutex;
+  // Shared with the sound thread (ringMutex).
+  mutable std::mutex ringMutex;
   std::condition_variable ringRoom;
   SampleRing ring;
   std::atomic<float> leftGain{1}, rightGain{1};
-  int64_t handedFrames = 0;  // sound frames given to the device since the last Play
-  double playSeconds = 0;    // where that Play started, seconds into the movie
-  double playTempo = 1;      // movie seconds per second of sound
-  bool clocked = false;      // a real device: its clock leads play
-
-  // Requests to the feeder (ringMutex).
-  uint64_t generation = 0;  // bumped by every Play and Stop
+  uint64_t generation = 0;  // bumped by every Play, Stop and restart of the feed
   bool playing = false;
-  double startSeconds = 0;
+  double startSeconds = 0;  // where the feed of this generation starts, seconds into the movie
   int speed = 1000;
+  double tempo = 1;          // movie seconds per second of sound
+  double ringSeconds = 0;    // the movie time of the ring's first frame
+  // The play clock's line: at lineStartMs it is at lineSeconds. Unknown during a hold, until the
+  // first block of sound is handed over.
+  bool lineKnown = false;
+  double lineSeconds = 0, lineStartMs = 0;
+  bool lined = false;        // this generation's sound has been lined up with the clock
+  double leastError = 1e9;   // seconds behind the clock, least over the blocks checked
+  int checkedBlocks = 0;
+  bool ended = false;
   bool quit = false;
-
-  // Without a sound device: a thread that takes the sound at the device's pace, so that the
-  // sound goes on (and the tap sees it) as if there were one.
-  std::thread nullDevice;
-  std::atomic<bool> nullRunning{false};
-  void RunNullDevice();
 
   // The feeder's own (its thread only).
   std::thread feeder;
@@ -189,70 +269,30 @@ struct AudioOutput::Impl {
   AVFilterContext* sink = nullptr;
   int64_t dropFrames = 0;  // output frames still to skip to reach the start
   double feedStart = 0;    // where the current feed starts, seconds
-  bool ended = false;
 };
 
 AudioOutput::Impl::~Impl() {
-  closing = true;
+  sound.Detach(this);
   {
     std::lock_guard lock(ringMutex);
     quit = true;
   }
   ringRoom.notify_all();
   if (feeder.joinable()) feeder.join();
-  if (nullDevice.joinable()) nullDevice.join();
-  if (device) {
-    SDL_PauseAudioDevice(device, 1);  // no callback comes after this
-    sound.CloseLater(device);
-  }
   avfilter_graph_free(&graph);
   swr_free(&swr);
   avcodec_free_context(&codec);
 }
 
-bool AudioOutput::Impl::OpenDevice(QString& error) {
-  SDL_AudioSpec want{}, have{};
-  want.freq = info.sampleRate > 0 ? info.sampleRate : 44100;
-  want.format = AUDIO_F32SYS;
-  want.channels = kChannels;
-  want.samples = kDeviceSamples;
-  want.callback = &Impl::Callback;
-  want.userdata = this;
-  const SDL_AudioDeviceID opened = sound.OpenDevice(want, have, error, closing);
-  if (!opened) return false;
-  const char* driver = SDL_GetCurrentAudioDriver();
-  {
-    std::lock_guard lock(ringMutex);
-    clocked = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "disk") != 0;
-    rate = have.freq;
-    ring = SampleRing(int(rate * kRingSeconds));
-  }
-  std::lock_guard lock(deviceMutex);
-  device = opened;
-  SDL_PauseAudioDevice(device, deviceRuns ? 0 : 1);
-  return true;
-}
-
-void AudioOutput::Impl::RunDevice(bool run) {
-  std::lock_guard lock(deviceMutex);
-  deviceRuns = run;
-  if (device) SDL_PauseAudioDevice(device, run ? 0 : 1);
-}
-
-void AudioOutput::Impl::Start() {
-  QString why;
-  if (!OpenDevice(why)) {
-    {
-      std::lock_guard lock(ringMutex);
-      rate = info.sampleRate > 0 ? info.sampleRate : 44100;
-      ring = SampleRing(int(rate * kRingSeconds));
-    }
-    nullDevice = std::thread([this] { RunNullDevice(); });
-  }
+void AudioOutput::Impl::Run() {
+  const int systemRate = sound.Rate();
   {
     std::lock_guard lock(ringMutex);
     if (quit) return;
+    rate = systemRate;
+    ring = SampleRing(int(rate * kRingSeconds));
   }
+  QString why;
   // A sound that cannot be decoded stays silent.
   if (OpenDecoder(why)) Feed();
 }
@@ -267,56 +307,85 @@ bool AudioOutput::Impl::OpenDecoder(QString& error) {
   const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
   if (!decoder) return error = "No decoder for " + CodecName(par->codec_id) + ".", false;
   codec = avcodec_alloc_context3(decoder);
-  avcodec_parameters_to_context(codec, par);
+  if (!codec) return error = "Out of memory.", false;
+  if (const int rc = avcodec_parameters_to_context(codec, par); rc < 0) return error = AvErrorText(rc), false;
   codec->pkt_timebase = fmt->streams[info.audioStream]->time_base;
   if (const int rc = avcodec_open2(codec, decoder, nullptr); rc < 0) return error = AvErrorText(rc), false;
   return true;
 }
 
-void AudioOutput::Impl::RunNullDevice() {
-  std::vector<float> block(size_t(kDeviceSamples) * kChannels);
-  const auto period = std::chrono::microseconds(int64_t(kDeviceSamples) * 1000000 / rate);
-  auto next = std::chrono::steady_clock::now();
-  for (;;) {
-    {
-      std::lock_guard lock(ringMutex);
-      if (quit) return;
-    }
-    if (nullRunning) Fill(block.data(), kDeviceSamples);
-    next += period;
-    std::this_thread::sleep_until(next);
+// Lines this generation's sound up with the clock for a block first heard at `heardMs`: drops
+// what the clock has passed, or leaves `silent` frames of silence before the sound when it is
+// early. With ringMutex held.
+void AudioOutput::Impl::LineUp(double heardMs, int frames, int& silent) {
+  silent = 0;
+  const double perFrame = tempo / rate;  // movie seconds of one frame of sound
+  const double due = lineSeconds + (heardMs - lineStartMs) / 1000.0 * tempo;  // heard at heardMs
+  const double behind = due - ringSeconds;
+  if (lined) {
+    leastError = std::min(leastError, behind);
+    if (++checkedBlocks < kCheckBlocks) return;
+    const double error = leastError;
+    leastError = 1e9, checkedBlocks = 0;
+    if (std::abs(error) * 1000.0 / tempo <= kRealignMs) return;
+    lined = false;  // drifted or starved: line up again now
   }
+  if (behind < 0) {
+    silent = int(std::min<double>(frames, -behind / perFrame));
+    lined = silent < frames;
+    return;
+  }
+  const int64_t drop = int64_t(behind / perFrame);
+  if (drop <= ring.Count() || ended) {
+    ringSeconds += ring.Pop(nullptr, int(std::min<int64_t>(drop, ring.Count()))) * perFrame;
+    lined = true;
+    return;
+  }
+  silent = frames;
+  if (drop < ring.Capacity() * 4 / 5) return;  // the ring is still filling: drop from it soon
+  // Far behind (the device started late): the feed starts again a little ahead of the clock.
+  ++generation;
+  startSeconds = ringSeconds = due + kRestartLeadSeconds * tempo;
+  ring.Clear();
+  ended = false;
 }
 
-void AudioOutput::Impl::Callback(void* self, Uint8* stream, int len) {
-  static_cast<Impl*>(self)->Fill(reinterpret_cast<float*>(stream), len / int(sizeof(float) * kChannels));
-}
-
-void AudioOutput::Impl::Fill(float* out, int frames) {
-  int got = 0;
+void AudioOutput::Impl::Fill(float* out, int frames, double heardMs) {
+  int silent = frames, got = 0;
   {
     std::lock_guard lock(ringMutex);
-    if (playing) got = ring.Pop(out, frames);
-    handedFrames += got;
+    if (playing && !lineKnown && (ring.Count() >= frames || ended)) {
+      // The first sound of a hold: the clock starts when it is heard.
+      lineKnown = lined = true;
+      lineSeconds = ringSeconds;
+      lineStartMs = heardMs;
+      silent = 0;
+    } else if (playing && lineKnown) {
+      LineUp(heardMs, frames, silent);
+    }
+    if (silent < frames) {
+      got = ring.Pop(out + size_t(silent) * kChannels, frames - silent);
+      ringSeconds += got * tempo / rate;
+    }
   }
   ringRoom.notify_one();
-  std::fill(out + size_t(got) * kChannels, out + size_t(frames) * kChannels, 0.0f);
+  std::fill(out, out + size_t(silent) * kChannels, 0.0f);
+  std::fill(out + size_t(silent + got) * kChannels, out + size_t(frames) * kChannels, 0.0f);
   const float l = leftGain, r = rightGain;
-  for (int i = 0; i < got; ++i) out[2 * i] *= l, out[2 * i + 1] *= r;
-  std::lock_guard lock(tapMutex);
-  if (tap) tap(out, frames);
+  for (int i = silent; i < silent + got; ++i) out[2 * i] *= l, out[2 * i + 1] *= r;
 }
 
-bool AudioOutput::Impl::BuildTempo(double tempo) {
+bool AudioOutput::Impl::BuildTempo(double newTempo) {
   avfilter_graph_free(&graph);
   source = sink = nullptr;
-  if (std::abs(tempo - 1.0) < 1e-6) return true;
+  if (std::abs(newTempo - 1.0) < 1e-6) return true;
   graph = avfilter_graph_alloc();
+  if (!graph) return false;
   char args[160];
   std::snprintf(args, sizeof args, "time_base=1/%d:sample_rate=%d:sample_fmt=flt:channel_layout=stereo",
                 rate, rate);
   char tempoArgs[32];
-  std::snprintf(tempoArgs, sizeof tempoArgs, "tempo=%.4f", tempo);
+  std::snprintf(tempoArgs, sizeof tempoArgs, "tempo=%.4f", newTempo);
   AVFilterContext* atempo = nullptr;
   if (avfilter_graph_create_filter(&source, avfilter_get_by_name("abuffer"), "in", args, nullptr, graph) < 0 ||
       avfilter_graph_create_filter(&atempo, avfilter_get_by_name("atempo"), "tempo", tempoArgs, nullptr, graph) < 0 ||
@@ -347,11 +416,10 @@ void AudioOutput::Impl::Restart(double seconds, int newSpeed) {
   swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, rate, &in, codec->sample_fmt,
                       codec->sample_rate, 0, nullptr);
   av_channel_layout_uninit(&in);
-  if (swr) swr_init(swr);
+  if (swr && swr_init(swr) < 0) swr_free(&swr);
   BuildTempo(newSpeed / 1000.0);
   dropFrames = -1;  // set from the first frame's time
   feedStart = seconds;
-  ended = false;
 }
 
 void AudioOutput::Impl::PushWhole(const float* samples, int frames) {
@@ -390,7 +458,7 @@ bool AudioOutput::Impl::DecodeSome() {
     more = true;
     avcodec_send_packet(codec, pkt);
     av_packet_unref(pkt);
-    while (avcodec_receive_frame(codec, frame) >= 0) {
+    while (swr && avcodec_receive_frame(codec, frame) >= 0) {
       const AVStream* st = input.get()->streams[info.audioStream];
       const int64_t pts = frame->best_effort_timestamp;
       if (dropFrames < 0) {
@@ -436,26 +504,18 @@ void AudioOutput::Impl::Feed() {
       fedGeneration = generation;
       const double seconds = startSeconds;
       const int newSpeed = speed;
+      ended = false;
       lock.unlock();
       Restart(seconds, newSpeed);
       lock.lock();
       continue;
     }
+    const uint64_t fed = fedGeneration;
     lock.unlock();
     const bool more = DecodeSome();
     lock.lock();
-    if (!more) ended = true;
+    if (!more && fed == generation) ended = true;
   }
-}
-
-bool AudioOutput::HeardSeconds(double& seconds) const {
-  constexpr int kMinHeardFrames = 4 * kDeviceSamples;  // before that, the start is still settling
-  std::lock_guard lock(impl_->ringMutex);
-  if (!impl_->clocked || !impl_->playing || impl_->handedFrames < kMinHeardFrames) return false;
-  // The device plays about one block behind what it has been handed.
-  const double heard = double(impl_->handedFrames - kDeviceSamples) / impl_->rate;
-  seconds = impl_->playSeconds + heard * impl_->playTempo;
-  return true;
 }
 
 AudioOutput::AudioOutput(const MediaInfo& info, SoundSystem& sound)
@@ -463,9 +523,9 @@ AudioOutput::AudioOutput(const MediaInfo& info, SoundSystem& sound)
 AudioOutput::~AudioOutput() = default;
 
 bool AudioOutput::Open(QString&) {
-  // The device and the decoder open on the feeder's own thread, while the movie's first picture
-  // is shown; play may start before they are there.
-  impl_->feeder = std::thread([impl = impl_.get()] { impl->Start(); });
+  impl_->sound.Start();
+  impl_->sound.Attach(impl_.get());
+  impl_->feeder = std::thread([impl = impl_.get()] { impl->Run(); });
   return true;
 }
 
@@ -474,21 +534,22 @@ void AudioOutput::SetVolumes(int left, int right) {
   impl_->rightGain = std::clamp(right, 0, 1000) / 1000.0f;
 }
 
-void AudioOutput::Play(double seconds, int speed) {
+void AudioOutput::Play(double seconds, int speed, double startMs, bool hold) {
   {
     std::lock_guard lock(impl_->ringMutex);
     ++impl_->generation;
     impl_->playing = true;
-    impl_->startSeconds = seconds;
+    impl_->startSeconds = impl_->ringSeconds = impl_->lineSeconds = seconds;
     impl_->speed = std::clamp(speed, kMinTempo, kMaxTempo);
+    impl_->tempo = impl_->speed / 1000.0;
     impl_->ring.Clear();
-    impl_->handedFrames = 0;
-    impl_->playSeconds = seconds;
-    impl_->playTempo = impl_->speed / 1000.0;
+    impl_->ended = false;
+    impl_->lineKnown = !hold;
+    impl_->lineStartMs = startMs;
+    impl_->lined = false;
+    impl_->leastError = 1e9, impl_->checkedBlocks = 0;
   }
   impl_->ringRoom.notify_all();
-  impl_->nullRunning = true;
-  impl_->RunDevice(true);
 }
 
 void AudioOutput::Stop() {
@@ -499,8 +560,23 @@ void AudioOutput::Stop() {
     impl_->ring.Clear();
   }
   impl_->ringRoom.notify_all();
-  impl_->nullRunning = false;
-  impl_->RunDevice(false);
+}
+
+bool AudioOutput::Started(double& startMs) const {
+  std::lock_guard lock(impl_->ringMutex);
+  if (!impl_->lineKnown) return false;
+  startMs = impl_->lineStartMs;
+  return true;
+}
+
+double AudioOutput::Release(double nowMs) {
+  std::lock_guard lock(impl_->ringMutex);
+  if (!impl_->lineKnown) {
+    impl_->lineKnown = true;
+    impl_->lineStartMs = nowMs;
+    impl_->lined = false;
+  }
+  return impl_->lineStartMs;
 }
 
 }  // namespace dev

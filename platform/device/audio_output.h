@@ -1,59 +1,84 @@
 // The sound output: decodes the movie's sound on its own thread, resamples it to stereo floats,
-// changes its tempo with the pitch kept (libavfilter's atempo) and hands it to SDL2. The SDL
-// callback only copies from a short ring under a short lock and applies each channel's gain.
-// Outside 500..2000 thousandths of normal speed, and in reverse play, it is silent.
+// changes its tempo with the pitch kept (libavfilter's atempo) and hands it to SDL2. Outside
+// 500..2000 thousandths of normal speed, and in reverse play, it is silent.
+//
+// The play clock leads and the sound follows it: each block handed to the sound device is known
+// to be heard a short, fixed time later, and the sound is lined up with the clock there (a late
+// start or a gap drops what was missed, an early one waits). So the position never jumps, the
+// sound stays with the picture, and a sound device that is slow to start or goes away only costs
+// the sound. At the start of play the clock may wait for the sound (at most kMaxSoundHoldMs):
+// then the first sound heard sets when the first picture's time begins.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <QString>
 #include <thread>
+#include <vector>
 
 #include "platform/device/media_probe.h"
-
-struct SDL_AudioSpec;
 
 namespace dev {
 
 constexpr int kMinTempo = 500, kMaxTempo = 2000;  // speeds with sound, thousandths
+constexpr double kMaxSoundHoldMs = 1500;          // longest a play's start waits for the sound
 
-// Sees every block that goes to the sound device: interleaved stereo floats after the gains.
-// For tests; runs on the sound thread. Empty: none.
-using AudioTap = std::function<void(const float* samples, int frames)>;
+// Sees every block that goes to the sound device: interleaved stereo floats after the gains and
+// the mixing, at the device's sample rate. For tests; runs on the sound thread. Empty: none.
+using AudioTap = std::function<void(const float* samples, int frames, int rate)>;
 void SetAudioTap(AudioTap tap);
 
-// SDL's sound part, started once for the device type (not for every movie) and stopped with it.
-// Devices are opened on the movies' sound threads and closed on its own thread: SDL waits for a
-// device's thread to end (tens of milliseconds), which a close need not wait for. Opening and
-// closing take turns, so that a new device is opened only once the old ones are gone.
+// What the sound system takes sound from: one per movie with sound.
+class SoundSource {
+ public:
+  virtual ~SoundSource() = default;
+  // Writes `frames` stereo frames, the first of which is heard at `heardMs` (steady clock, ms).
+  virtual void Fill(float* out, int frames, double heardMs) = 0;
+};
+
+// SDL's sound part and the one sound device of the device type. Start (at every open) starts it
+// on a thread of its own the first time, and again after the device was lost; the device then
+// runs, silent between plays, so that a play's sound starts within a block. Without a sound
+// driver or device a thread of its own takes the sound at the device's pace instead.
 class SoundSystem {
  public:
   SoundSystem() = default;
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
   ~SoundSystem();
-  // Opens a device, paused, as SDL_OpenAudioDevice; 0 without a sound driver or device, with
-  // the reason in `error`, or when `cancel` is set while devices are still being closed.
-  uint32_t OpenDevice(const SDL_AudioSpec& want, SDL_AudioSpec& have, QString& error,
-                      const std::atomic<bool>& cancel);
-  // Closes a paused device later, on the closing thread.
-  void CloseLater(uint32_t device);
+  void Start();  // returns at once
+  // The sample rate sources deliver at; waits for a start in progress (the sound library's
+  // connection attempt).
+  int Rate();
+  void Attach(SoundSource* source);
+  void Detach(SoundSource* source);  // no Fill of it runs or follows once this returns
 
  private:
-  bool Ready();  // starts SDL's sound on first use; false without a sound driver (not tried again)
-  void RunCloser();
+  enum class State { kIdle, kStarting, kDevice, kPacer };
+  static void Callback(void* self, uint8_t* stream, int len);
+  void Mix(float* out, int frames, double heardMs);
+  void RunStart();
+  void RunPacer();
+  bool DeviceLost();  // with mutex_ held
 
-  enum class State { kUntried, kStarted, kFailed } state_ = State::kUntried;
-  std::mutex mutex_;               // opening devices, the queue
-  std::condition_variable queued_;
-  std::deque<uint32_t> closing_;   // devices still to close
+  std::mutex mutex_;  // the state and the device
+  std::condition_variable changed_;
+  State state_ = State::kIdle;
+  bool sdlStarted_ = false;
+  uint32_t device_ = 0;
+  int rate_ = 48000;
+  double latencyMs_ = 0;  // from a block handed to the device to its being heard
   bool quit_ = false;
-  std::thread closer_;             // started with the first close
+  std::thread starter_;
+  std::thread pacer_;
+
+  std::mutex sourcesMutex_;  // the sources and the mixing
+  std::vector<SoundSource*> sources_;
+  std::vector<float> block_;
 };
 
 class AudioOutput {
@@ -63,17 +88,19 @@ class AudioOutput {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
-  // Opens the sound device. Without one the sound is taken at the device's pace and dropped
-  // (play always runs on the system clock); `error` then says why. False only when it cannot
-  // run at all.
+  // Starts the feeder; the decoder opens on it while the movie's first picture is shown.
   bool Open(QString& error);
   void SetVolumes(int left, int right);  // 0..1000 each
-  // Plays from `seconds` into the movie at `speed` thousandths (silent outside the tempo range).
-  void Play(double seconds, int speed);
+  // Plays along with a play clock that is at `seconds` into the movie at `startMs` (steady clock,
+  // ms) and runs at `speed` thousandths from then on. With `hold` the clock waits for the sound:
+  // its start is the time the first sound is heard (see Started).
+  void Play(double seconds, int speed, double startMs, bool hold);
   void Stop();
-  // Where the sound heard now is, seconds into the movie: true only while a real sound device
-  // plays (not SDL's dummy driver, not without a device), whose clock then leads play.
-  bool HeardSeconds(double& seconds) const;
+  // During a hold: true once the start is known, with the clock's start time in `startMs`.
+  bool Started(double& startMs) const;
+  // Ends a hold now (the sound did not start in time): the start time, `nowMs` unless the sound
+  // has just set it.
+  double Release(double nowMs);
 
  private:
   struct Impl;

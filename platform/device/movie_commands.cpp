@@ -258,7 +258,7 @@ uint32_t MovieSession::Set(const mci::Command& c, QString&) {
       speed_ = v;
       if (mode_ == PlayMode::kPlaying) {
         clock_.SetSpeed(speed_, NowMs());
-        StartSound();
+        StartSound(clock_.Held());  // a play still waiting for its sound waits on
       }
     } else {
       return Fail(mci::kBadParameter, c.args[i]);

@@ -14,7 +14,6 @@ namespace dev {
 namespace {
 
 constexpr int kNearestSearch = 64;  // frames looked back for a cached one when the exact is late
-constexpr double kMaxSoundDriftMs = 80;  // play follows the sound device's clock beyond this
 
 }  // namespace
 
@@ -69,20 +68,21 @@ void MovieSession::SettlePlay() {
   StopPlay(PlayMode::kStopped);
 }
 
-// With a real sound device its clock leads: the play clock follows when they drift apart.
-void MovieSession::FollowSound(double nowMs) {
-  double seconds = 0;
-  if (!audio_ || !audio_->HeardSeconds(seconds)) return;
-  const double heard = seconds * info_.Fps();
-  if (std::abs(heard - clock_.Exact(nowMs)) * 1000.0 / info_.Fps() > kMaxSoundDriftMs)
-    clock_.Rebase(heard, nowMs);
+// While play waits for its sound: the clock starts when the first sound is heard, or now when
+// the sound has taken too long.
+void MovieSession::ReleaseHold(double nowMs) {
+  if (!clock_.Held()) return;
+  double start = 0;
+  if (audio_ && audio_->Started(start)) clock_.Release(start);
+  else if (!audio_ || nowMs - holdSinceMs_ >= kMaxSoundHoldMs)
+    clock_.Release(audio_ ? audio_->Release(nowMs) : nowMs);
 }
 
 void MovieSession::Tick() {
   SettlePlay();
   if (mode_ != PlayMode::kPlaying) return presenter_.Stop();
   const double now = NowMs();
-  FollowSound(now);
+  ReleaseHold(now);
   if (!info_.HasVideo()) return;
   const int picture = PictureFrame(clock_.Frame(now));
   store_.Advance(picture);
@@ -94,12 +94,23 @@ void MovieSession::OnFocusFrame() {
   ShowFrame(PictureFrame(position_));
 }
 
-void MovieSession::StartSound() {
+bool MovieSession::SoundPlays() const {
+  return audio_ && mode_ == PlayMode::kPlaying && clock_.Direction() > 0 && speed_ >= kMinTempo &&
+         speed_ <= kMaxTempo;
+}
+
+// The sound along the play clock's line; at the start of play (`hold`) the clock waits for it.
+void MovieSession::StartSound(bool hold) {
   if (!audio_) return;
-  if (mode_ != PlayMode::kPlaying || clock_.Direction() < 0 || speed_ < kMinTempo ||
-      speed_ > kMaxTempo)
-    return audio_->Stop();
-  audio_->Play(clock_.Exact(NowMs()) / info_.Fps(), speed_);
+  if (!SoundPlays()) {
+    audio_->Stop();
+    return clock_.Release(NowMs());  // silent play does not wait
+  }
+  if (hold) {
+    clock_.Hold();
+    holdSinceMs_ = NowMs();
+  }
+  audio_->Play(clock_.LineFrom() / info_.Fps(), speed_, clock_.LineStartMs(), clock_.Held());
 }
 
 uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScreen, bool wait) {
@@ -112,7 +123,7 @@ uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScree
     store_.Seek(PictureFrame(from), direction);
     ShowFrame(PictureFrame(from));
   }
-  StartSound();
+  StartSound(true);
   if (fullScreen) EnterFullScreen();
   presenter_.Start();
   if (wait) PlayToEnd();

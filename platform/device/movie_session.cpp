@@ -39,6 +39,7 @@ MovieSession::~MovieSession() {
 }
 
 uint32_t MovieSession::Open(const QString& path, QString& reason) {
+  type_->sound.Start();  // on its own thread, so that the first play finds it running
   MediaReader reader;
   if (const uint32_t rc = OpenMedia(path, info_, reason, reader)) return rc;
   if (info_.HasVideo()) {

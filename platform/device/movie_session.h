@@ -95,7 +95,7 @@ class MovieSession : public mci::Device {
   void StopPlay(PlayMode mode);
   uint32_t SeekTo(int frame, bool wait);
   void Tick();
-  void FollowSound(double nowMs);
+  void ReleaseHold(double nowMs);
   void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
   void OnFocusFrame();
   bool ShowFrame(int frame);
@@ -103,7 +103,8 @@ class MovieSession : public mci::Device {
   int CurrentPosition() const;
   int PictureFrame(int position) const;  // the picture shown at a position
   FramePtr CurrentPicture();
-  void StartSound();
+  bool SoundPlays() const;
+  void StartSound(bool hold);
   void EnterFullScreen();
   void LeaveFullScreen();
   double NowMs() const;
@@ -124,6 +125,7 @@ class MovieSession : public mci::Device {
   int position_ = 0;         // frames, while not playing
   int lastDirection_ = 1;    // of the last play or step
   int speed_ = 1000;         // thousandths of normal speed
+  double holdSinceMs_ = 0;   // when play began waiting for its sound
   bool milliseconds_ = false;  // time format
   int leftVolume_ = 1000, rightVolume_ = 1000;
   QSize display_;            // the pictures' display size (pixel aspect and turn applied)

@@ -1,6 +1,7 @@
 #include "platform/device/play_clock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dev {
 
@@ -15,17 +16,19 @@ void PlayClock::Start(double from, int direction, int speed, double fps, int end
 }
 
 void PlayClock::SetSpeed(int speed, double nowMs) {
-  if (running_) {
+  if (running_ && nowMs > startMs_) {  // not while held or before its start
     from_ = Exact(nowMs);
     startMs_ = nowMs;
   }
   rate_ = direction_ * fps_ * std::clamp(speed, kMinSpeed, kMaxSpeed) / 1e6;
 }
 
-void PlayClock::Rebase(double position, double nowMs) {
-  if (!running_) return;
-  from_ = position;
-  startMs_ = nowMs;
+void PlayClock::Hold() {
+  if (running_) startMs_ = std::numeric_limits<double>::infinity();
+}
+
+void PlayClock::Release(double startMs) {
+  if (Held()) startMs_ = startMs;
 }
 
 void PlayClock::Stop(double nowMs) {
@@ -36,7 +39,7 @@ void PlayClock::Stop(double nowMs) {
 
 double PlayClock::Exact(double nowMs) const {
   if (!running_) return from_;
-  const double p = from_ + rate_ * (nowMs - startMs_);
+  const double p = from_ + rate_ * std::max(0.0, nowMs - startMs_);
   return direction_ > 0 ? std::min(p, double(end_)) : std::max(p, double(end_));
 }
 
@@ -47,7 +50,7 @@ int PlayClock::Frame(double nowMs) const {
 
 bool PlayClock::Ended(double nowMs) const {
   if (!running_) return false;
-  const double p = from_ + rate_ * (nowMs - startMs_);
+  const double p = from_ + rate_ * std::max(0.0, nowMs - startMs_);
   return direction_ > 0 ? p >= end_ : p <= end_;
 }
 

@@ -18,10 +18,16 @@ class PlayClock {
   // Changes the speed from now on without a jump.
   void SetSpeed(int speed, double nowMs);
   void Stop(double nowMs);  // keeps the position it had reached
-  // Puts the running clock at `position` now (following the sound's own clock).
-  void Rebase(double position, double nowMs);
+  // Holds the clock at its start position until Release gives the time it starts from (waiting
+  // for the sound); a start time still ahead holds it until then.
+  void Hold();
+  void Release(double startMs);
 
   bool Running() const { return running_; }
+  bool Held() const { return running_ && std::isinf(startMs_); }
+  // The clock's line: at LineStartMs it is at LineFrom, and runs at its rate from then on.
+  double LineFrom() const { return from_; }
+  double LineStartMs() const { return startMs_; }
   int Direction() const { return direction_; }
   int End() const { return end_; }
   // The exact position, frames (clamped at the end).

@@ -16,9 +16,10 @@ namespace {
 class Tap {
  public:
   Tap() {
-    dev::SetAudioTap([this](const float* s, int frames) {
+    dev::SetAudioTap([this](const float* s, int frames, int rate) {
       std::lock_guard lock(mutex_);
       samples_.insert(samples_.end(), s, s + 2 * frames);
+      rate_ = rate;
     });
   }
   ~Tap() { dev::SetAudioTap(nullptr); }
@@ -30,10 +31,15 @@ class Tap {
     std::lock_guard lock(mutex_);
     return std::move(samples_);
   }
+  int Rate() {
+    std::lock_guard lock(mutex_);
+    return rate_;
+  }
 
  private:
   std::mutex mutex_;
   std::vector<float> samples_;
+  int rate_ = 0;
 };
 
 struct Channels {
@@ -115,7 +121,7 @@ TEST_F(SoundTest, OtherSpeedsKeepThePitch) {
     ASSERT_GT(heard.frames, 4000);
     EXPECT_GT(heard.leftPeak, 0.6);
     ASSERT_GT(heard.soundingFrames, 4000);
-    const double hz = heard.leftCrossings * 44100.0 / heard.soundingFrames;
+    const double hz = heard.leftCrossings * double(tap_.Rate()) / heard.soundingFrames;
     EXPECT_NEAR(hz, 300, 300 * 0.05) << "the tone's pitch";
   }
 }

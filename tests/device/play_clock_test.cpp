@@ -42,15 +42,33 @@ TEST(PlayClock, SpeedChangesWithoutAJumpAndStopKeepsThePlace) {
   EXPECT_NEAR(clock.Exact(9000), 30.0, 1e-9);
 }
 
-TEST(PlayClock, RebaseFollowsAnotherClockFromNowOn) {
+// A held clock stays at its start (the sound is not heard yet) and runs from the time its
+// release gives, even one still ahead; a speed change or a stop meanwhile keeps the start.
+TEST(PlayClock, AHeldClockWaitsAtItsStartUntilReleased) {
   PlayClock clock;
-  clock.Start(100, -1, 1000, 25.0, 0, 0);
-  clock.Rebase(90.5, 200);  // the other clock says 90.5 at 200 ms (ours said 95)
-  EXPECT_NEAR(clock.Exact(200), 90.5, 1e-9);
-  EXPECT_NEAR(clock.Exact(600), 80.5, 1e-9);
-  clock.Stop(600);
-  clock.Rebase(10, 700);  // a stopped clock stays where it stopped
-  EXPECT_NEAR(clock.Exact(700), 80.5, 1e-9);
+  clock.Start(100, 1, 1000, 25.0, 300, 0);
+  clock.Hold();
+  EXPECT_TRUE(clock.Held());
+  EXPECT_NEAR(clock.Exact(5000), 100, 1e-9);
+  EXPECT_EQ(clock.Frame(5000), 100);
+  EXPECT_FALSE(clock.Ended(5000));
+  clock.SetSpeed(2000, 5000);
+  EXPECT_TRUE(clock.Held());
+  clock.Release(6000);
+  EXPECT_FALSE(clock.Held());
+  for (double ms : {5500.0, 5999.0, 6000.0}) EXPECT_NEAR(clock.Exact(ms), 100, 1e-9) << ms;
+  EXPECT_EQ(clock.Frame(5990), 100) << "never a frame before the start";
+  EXPECT_NEAR(clock.Exact(6400), 120, 1e-9);  // 50 frames a second from 6000 ms
+  clock.Release(9000);                          // only a held clock takes a start
+  EXPECT_NEAR(clock.Exact(6400), 120, 1e-9);
+  EXPECT_FALSE(clock.Ended(9000));
+  EXPECT_TRUE(clock.Ended(10000));  // 300 at 6000 ms + 200 frames / 50 a second
+
+  PlayClock back;
+  back.Start(40, -1, 1000, 25.0, 0, 0);
+  back.Hold();
+  back.Stop(700);
+  EXPECT_NEAR(back.Exact(900), 40, 1e-9);
 }
 
 }  // namespace

@@ -294,9 +294,10 @@ bool Writer::WriteAudioFrame() {
     const int64_t n = audio_.nextPts + i;
     for (int ch = 0; ch < 2; ++ch) {
       const double t = double(n) / spec_.sampleRate;
-      const double v = n < audio_.endPts
-                           ? Envelope(n) * amplitude[ch] * std::sin(2 * std::numbers::pi * hz[ch] * t)
-                           : 0.0;
+      const bool sounding =
+          n < audio_.endPts && (spec_.beepEvery <= 0 || std::fmod(t, spec_.beepEvery) < spec_.beepLength);
+      const double v =
+          sounding ? Envelope(n) * amplitude[ch] * std::sin(2 * std::numbers::pi * hz[ch] * t) : 0.0;
       const int index = planar ? i : 2 * i + ch;
       uint8_t* plane = f->data[planar ? ch : 0];
       if (isFloat)

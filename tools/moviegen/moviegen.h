@@ -31,6 +31,8 @@ struct Spec {
   double leftHz = 440, rightHz = 660;  // the two channels' tones (they differ)
   double leftAmplitude = 0.5, rightAmplitude = 0.5;
   double audioSeconds = 0;          // sound length for sound-only files (0: frames / fps)
+  double beepEvery = 0;             // > 0: the tones sound only for beepLength seconds at the start
+  double beepLength = 0;            // of every beepEvery seconds (sharp edges with PCM)
 };
 
 // Writes the movie; false with a reason in `error` when it cannot.

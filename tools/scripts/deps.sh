@@ -13,6 +13,7 @@ ORBELLE_PACKAGES=(
   libxcb1-dev openbox xdotool
   ffmpeg
   dbus playerctl
+  pulseaudio pulseaudio-utils
 )
 
 orbelle_install_missing() {
