@@ -5,6 +5,7 @@
 #include "bench/plan.h"
 #include "bench/reference_movies.h"
 #include "bench/results.h"
+#include "bench/sound_bench.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,16 +22,18 @@ extern "C" {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orbelle-bench [--quick] [--out FILE] [--cache DIR] [--no-mpv] [--only TEXT]\n"
+    "usage: orbelle-bench [--quick] [--sound] [--out FILE] [--cache DIR] [--no-mpv] [--only TEXT]\n"
     "  --quick       shorter movies (a few seconds each)\n"
     "  --out FILE    also write the table (markdown) to FILE\n"
     "  --cache DIR   where the reference movies are kept (default $XDG_CACHE_HOME/orbelle-bench)\n"
     "  --no-mpv      do not measure mpv even when it is installed\n"
-    "  --only TEXT   measure only the movies whose label holds TEXT (\"3840x2160\")\n";
+    "  --only TEXT   measure only the movies whose label holds TEXT (\"3840x2160\")\n"
+    "  --sound       only the time from play to the first sound heard (a private PulseAudio)\n";
 
 struct Options {
   bool quick = false;
   bool mpv = true;
+  bool sound = false;
   QString out;
   QString only;
   QString cache = bench::DefaultCacheFolder();
@@ -42,6 +45,7 @@ bool Parse(const QStringList& args, Options& o, QString& error) {
     const bool hasValue = i + 1 < args.size();
     if (a == "--quick") o.quick = true;
     else if (a == "--no-mpv") o.mpv = false;
+    else if (a == "--sound") o.sound = true;
     else if (a == "--out" && hasValue) o.out = args[++i];
     else if (a == "--cache" && hasValue) o.cache = args[++i];
     else if (a == "--only" && hasValue) o.only = args[++i];
@@ -89,6 +93,14 @@ int main(int argc, char** argv) {
   QString error;
   if (!Parse(args, o, error)) return std::fprintf(stderr, "error: %s\n%s", qPrintable(error), kUsage), 1;
 
+  if (o.sound) {
+    const bool withMpv = o.mpv && bench::MpvAvailable();
+    const QString report = Environment(withMpv ? bench::MpvVersion() : QString()) +
+                           bench::MeasureSoundStart(o.cache, withMpv);
+    std::fputs(qPrintable(report), stdout);
+    WriteReport(o.out, report);
+    return 0;
+  }
   std::vector<bench::ReferenceMovie> movies = bench::ReferenceMovies(o.quick);
   std::erase_if(movies, [&](const bench::ReferenceMovie& m) { return !m.label.contains(o.only); });
   if (!bench::MakeReferenceMovies(movies, o.cache, &error))

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <chrono>
 #include <deque>
 #include <poll.h>
 #include <sys/socket.h>
@@ -320,6 +321,35 @@ void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures) {
   figures[int(Figure::kStepBack)] = MeasureSteps(mpv, timing, plan.stepBackFrom, -1, plan.steps).Median();
   if (!movie.jogOnly) figures[int(Figure::kReverseFps)] = MeasureReverse(mpv, plan, timing);
   figures[int(Figure::kPeakMemory)].value = PeakMemoryMb(pid_t(mpv.Pid()));
+}
+
+}  // namespace bench
+
+namespace bench {
+
+double SteadyNowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<double> MpvSoundStarts(const QString& path, const std::vector<double>& seconds,
+                                   const std::function<double(double)>& heardAfter, QString* error) {
+  std::vector<double> starts;
+  Mpv mpv;
+  if (!mpv.Start({"--ao=pulse", "--vid=no"}, error)) return starts;
+  if (!mpv.Command({"loadfile", path}, error) || !mpv.WaitEvent("playback-restart", error)) return starts;
+  for (double at : seconds) {
+    if (!mpv.Command({"seek", at, "absolute+exact"}, error) || !mpv.WaitEvent("playback-restart", error))
+      return starts;
+    QThread::msleep(500);
+    const double played = SteadyNowMs();
+    if (!mpv.Command({"set_property", "pause", false}, error)) return starts;
+    QThread::msleep(600);
+    if (!mpv.Command({"set_property", "pause", true}, error)) return starts;
+    starts.push_back(std::max(0.0, heardAfter(played) - played));  // the monitor's timing is +-2 ms
+    QThread::msleep(300);
+  }
+  return starts;
 }
 
 }  // namespace bench

@@ -4,6 +4,9 @@
 #include "bench/plan.h"
 #include "bench/results.h"
 
+#include <functional>
+#include <vector>
+
 namespace bench {
 
 // True when an mpv program is on the PATH.
@@ -14,5 +17,14 @@ QString MpvVersion();
 
 // Fills the figures of one movie for mpv (one mpv process per movie, so memory is per movie).
 void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures);
+
+// Times (ms) from unpausing mpv at each of `seconds` into the file to its first sound heard on
+// the sound server in the environment; `heardAfter(ms)` gives when sound was first heard after a
+// steady-clock time. Stops at the first failure (reason in `error`).
+std::vector<double> MpvSoundStarts(const QString& path, const std::vector<double>& seconds,
+                                   const std::function<double(double)>& heardAfter, QString* error);
+
+// The steady clock (the movie device's own) in ms.
+double SteadyNowMs();
 
 }  // namespace bench

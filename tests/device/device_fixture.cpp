@@ -95,6 +95,11 @@ void DeviceTest::Open(const QString& path) {
   ASSERT_EQ(rc, 0u) << path.toStdString() << ": " << interpreter_.ErrorText(0).toStdString();
 }
 
+void DeviceTest::SetVolumes(const Volumes& v) {
+  EXPECT_EQ(Send(QStringLiteral("setaudio MovieFile left volume to %1 wait ").arg(v.left)), 0u);
+  EXPECT_EQ(Send(QStringLiteral("setaudio MovieFile right volume to %1 wait ").arg(v.right)), 0u);
+}
+
 int DeviceTest::Picture() {
   surface_.last = QImage();
   if (Send(QStringLiteral("update MovieFile hdc %1").arg(hdc_)) != 0 || surface_.last.isNull()) return -2;

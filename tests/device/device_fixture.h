@@ -43,6 +43,12 @@ struct Movies {
 };
 const Movies& TestMovies();  // made on first use
 
+// Channel volumes for the sound tests: both, each alone, and two levels at once.
+struct Volumes {
+  int left, right;
+};
+constexpr Volumes kVolumeCases[] = {{1000, 1000}, {1000, 0}, {0, 1000}, {500, 250}};
+
 class KeepingSurface : public ui::DrawSurface {
  public:
   QSize SurfaceSize() const override { return size; }
@@ -59,6 +65,7 @@ class DeviceTest : public ::testing::Test {
   QString Ask(const QString& command);  // the answer; fails the test on an error
   int Number(const QString& item);      // "status MovieFile <item>" as a number
   void Open(const QString& path);
+  void SetVolumes(const Volumes& v);    // both "setaudio" commands, each checked
   int Picture();                        // the frame number drawn by "update hdc"
   void Pump(int ms);                    // runs the event loop for a while
   // Runs the event loop until "status mode" is no longer "playing"; false after `ms`.

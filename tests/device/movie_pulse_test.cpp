@@ -107,6 +107,16 @@ class PulseTest : public DeviceTest {
     return Make("beeps.avi", s);
   }
 
+  // Plays from a frame at a speed (the sound of any play before gone); when "play" was sent.
+  double PlayAt(int speed, int frame) {
+    EXPECT_EQ(Send(QStringLiteral("set MovieFile speed %1").arg(speed)), 0u);
+    EXPECT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(frame)), 0u);
+    Pump(300);
+    const double played = SteadyMs();
+    EXPECT_EQ(Send("play MovieFile"), 0u);
+    return played;
+  }
+
   // The position every few milliseconds for a while (the device playing meanwhile), every
   // answer checked.
   std::vector<Sample> Watch(int ms, std::vector<Sample> into = {}) {
@@ -140,11 +150,7 @@ TEST_F(PulseTest, PlayStartsWithItsSoundAndRunsAtItsRate) {
   for (int speed : {1000, 700, 1500}) {
     SCOPED_TRACE(speed);
     const double frameMs = 1000 / (kFps * speed / 1000);  // one frame at this speed
-    ASSERT_EQ(Send(QStringLiteral("set MovieFile speed %1").arg(speed)), 0u);
-    ASSERT_EQ(Send("seek MovieFile wait to 25"), 0u);
-    Pump(300);
-    const double played = SteadyMs();
-    ASSERT_EQ(Send("play MovieFile"), 0u);
+    const double played = PlayAt(speed, 25);
     const std::vector<Sample> s = Watch(3000);
     ASSERT_EQ(Send("stop MovieFile"), 0u);
     ExpectNeverBackwards(s);
@@ -158,7 +164,6 @@ TEST_F(PulseTest, PlayStartsWithItsSoundAndRunsAtItsRate) {
     ASSERT_FALSE(onsets.empty()) << "no sound reached the sink; " << server_.SinkLatency().toStdString();
     EXPECT_NEAR(onsets.front(), firstPicture, frameMs)
         << "play to sound " << onsets.front() - played << " ms; " << server_.SinkLatency().toStdString();
-    Pump(300);  // the tone of this play has gone before the next
   }
 }
 
@@ -167,11 +172,7 @@ TEST_F(PulseTest, ThePictureStaysWithTheSoundHeardForTenSeconds) {
   for (int speed : {1000, 700, 1500}) {
     SCOPED_TRACE(speed);
     const double frameMs = 1000 / (kFps * speed / 1000);
-    ASSERT_EQ(Send(QStringLiteral("set MovieFile speed %1").arg(speed)), 0u);
-    ASSERT_EQ(Send("seek MovieFile wait to 0"), 0u);
-    Pump(300);
-    const double played = SteadyMs();
-    ASSERT_EQ(Send("play MovieFile"), 0u);
+    const double played = PlayAt(speed, 0);
     const std::vector<Sample> s = Watch(10000);
     ASSERT_EQ(Send("stop MovieFile"), 0u);
     ExpectNeverBackwards(s);
@@ -189,13 +190,9 @@ TEST_F(PulseTest, ThePictureStaysWithTheSoundHeardForTenSeconds) {
 
 TEST_F(PulseTest, EachChannelReachesItsOwnSideAtItsVolume) {
   Open(TestMovies().sound);  // left 300 Hz at 0.8, right 900 Hz at 0.4
-  struct Case {
-    int left, right;
-  } cases[] = {{1000, 1000}, {1000, 0}, {0, 1000}, {500, 250}};
-  for (const Case& c : cases) {
+  for (const Volumes& c : kVolumeCases) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.left).arg(c.right).toStdString());
-    ASSERT_EQ(Send(QStringLiteral("setaudio MovieFile left volume to %1").arg(c.left)), 0u);
-    ASSERT_EQ(Send(QStringLiteral("setaudio MovieFile right volume to %1").arg(c.right)), 0u);
+    SetVolumes(c);
     const double played = SteadyMs();
     ASSERT_EQ(Send("play MovieFile from 200"), 0u);
     Watch(700);

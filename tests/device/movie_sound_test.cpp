@@ -87,13 +87,9 @@ class SoundTest : public DeviceTest {
 
 TEST_F(SoundTest, EachChannelsVolumeReachesTheOutput) {
   Open(TestMovies().sound);  // left 300 Hz at 0.8, right 900 Hz at 0.4
-  struct Case {
-    int left, right;
-  } cases[] = {{1000, 1000}, {1000, 0}, {0, 1000}, {500, 250}};
-  for (const Case& c : cases) {
+  for (const Volumes& c : kVolumeCases) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.left).arg(c.right).toStdString());
-    ASSERT_EQ(Send(QStringLiteral("setaudio MovieFile left volume to %1 wait ").arg(c.left)), 0u);
-    ASSERT_EQ(Send(QStringLiteral("setaudio MovieFile right volume to %1 wait ").arg(c.right)), 0u);
+    SetVolumes(c);
     EXPECT_EQ(Number("left volume"), c.left);
     EXPECT_EQ(Number("right volume"), c.right);
     const Channels heard = PlayAndListen("play MovieFile from 200", 300);
