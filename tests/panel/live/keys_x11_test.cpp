@@ -1,0 +1,149 @@
+// The program build/orbelle on a real X display, driven by real key presses (xdotool) on its
+// focused main window: what it sends to the movie device is read from its command trace.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tools/moviegen/moviegen.h"
+
+namespace {
+
+constexpr int kDeadlineMs = 20000;
+
+// Runs xdotool and returns what it printed; empty when it failed.
+QString Xdo(const QStringList& args) {
+  QProcess xdo;
+  xdo.start(QStringLiteral("xdotool"), args);
+  if (!xdo.waitForFinished(kDeadlineMs) || xdo.exitCode() != 0) return {};
+  return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
+}
+
+class KeysOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "needs xdotool";
+    moviegen::Spec spec;
+    spec.path = dir.filePath(QStringLiteral("clip.avi"));
+    spec.frames = 250;
+    QString error;
+    ASSERT_TRUE(moviegen::MakeMovie(spec, &error)) << error.toStdString();
+    trace = dir.filePath(QStringLiteral("trace.txt"));
+    // The main window's place is to be stored at the end: the quit writes the settings.
+    QDir().mkpath(dir.filePath(QStringLiteral("config/ORBL220")));
+    QFile ini(dir.filePath(QStringLiteral("config/ORBL220/ORBL220.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Setting]\nChkMain0=1\n");
+    ini.close();
+    // The X server's own key repeat arrives here as releases and presses that Qt does not mark as
+    // repeats; holding a key is tested with the server's repeat off (the repeated key-downs of a
+    // held key are tested on the control layer and in the key tables).
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("ORBELLE_DIALOGS"), QStringLiteral("auto"));
+    env.insert(QStringLiteral("ORBELLE_MCI_LOG"), trace);
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    player.setProcessEnvironment(env);
+    player.start(QStringLiteral(ORBELLE_PLAYER), {spec.path, QStringLiteral("/STOP")});
+    ASSERT_TRUE(player.waitForStarted(kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      window = Xdo({"search", "--onlyvisible", "--name", "^Orbelle$"}).section('\n', 0, 0);
+      return !window.isEmpty() && !Sent().isEmpty();
+    }, kDeadlineMs)) << window.toStdString() << " " << Sent().join(" | ").toStdString();
+    QTest::qWait(500);  // the start-up ends
+    Xdo({"windowfocus", "--sync", window});
+    QTest::qWait(200);
+  }
+  void TearDown() override {
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")});
+    if (player.state() != QProcess::NotRunning) player.kill(), player.waitForFinished();
+  }
+
+  // The commands that act on the movie, in the order sent (queries left out).
+  QStringList Sent() const {
+    QFile file(trace);
+    QStringList out;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+      const QString command = line.section(QStringLiteral(" -> "), 0, 0);
+      if (command.isEmpty() || command.startsWith(QStringLiteral("status ")) ||
+          command.startsWith(QStringLiteral("where ")) || command.startsWith(QStringLiteral("set MovieFile time")) ||
+          command.startsWith(QStringLiteral("update ")))
+        continue;
+      out << command;
+    }
+    return out;
+  }
+  int Width() {
+    const QString geometry = Xdo({"getwindowgeometry", window});
+    const QString size = geometry.section(QStringLiteral("Geometry: "), 1).section('\n', 0, 0);
+    return size.section('x', 0, 0).toInt();
+  }
+
+  QTemporaryDir dir;
+  QString trace;
+  QProcess player;
+  QString window;
+};
+
+TEST_F(KeysOnScreen, KeysPlayWindShuttleChangeTheModeAndQuit) {
+  // C plays, C again stops.
+  int from = int(Sent().size());
+  Xdo({"key", "--window", window, "c"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from) == QStringList{"play MovieFile "}; }, kDeadlineMs))
+      << Sent().mid(from).join(" | ").toStdString();
+  from = int(Sent().size());
+  Xdo({"key", "c"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from) == QStringList{"stop MovieFile"}; }, kDeadlineMs))
+      << Sent().mid(from).join(" | ").toStdString();
+
+  // Holding V winds forward at 7000 once, however long it repeats; its release ends the wind.
+  from = int(Sent().size());
+  Xdo({"keydown", "v", "sleep", "0.8", "keyup", "v"});
+  const QStringList wind{"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000",
+                         "stop MovieFile"};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from).size() >= 4; }, kDeadlineMs));
+  QTest::qWait(300);
+  EXPECT_EQ(Sent().mid(from), wind) << Sent().mid(from).join(" | ").toStdString();
+
+  // A playing movie, Space and Right: the ring plays forward; Space up plays on at the user's speed.
+  Xdo({"key", "c"});
+  from = int(Sent().size());
+  Xdo({"keydown", "space", "sleep", "0.2", "key", "Right", "sleep", "0.3", "keyup", "space"});
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const QStringList s = Sent().mid(from);
+    return s.size() >= 2 && s.mid(s.size() - 2) == QStringList{"set MovieFile speed 1000", "play MovieFile "};
+  }, kDeadlineMs)) << Sent().mid(from).join(" | ").toStdString();
+  const QStringList ring = Sent().mid(from);
+  EXPECT_EQ(ring.first(), QStringLiteral("stop MovieFile"));
+  EXPECT_TRUE(ring.contains(QStringLiteral("play MovieFile ")));
+  EXPECT_TRUE(ring.contains(QStringLiteral("set MovieFile speed 100")));
+  EXPECT_FALSE(ring.contains(QStringLiteral("play MovieFile  reverse ")));
+  Xdo({"key", "c"});
+
+  // 5 gives the wide mode, 0 the full panel again.
+  EXPECT_EQ(Width(), 100);
+  Xdo({"key", "5"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Width() == 275; }, kDeadlineMs));
+  Xdo({"key", "0"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Width() == 100; }, kDeadlineMs));
+
+  // Q quits with status 0, the settings written.
+  Xdo({"key", "q"});
+  ASSERT_TRUE(player.waitForFinished(kDeadlineMs));
+  EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+  QFile settings(dir.filePath(QStringLiteral("config/ORBL220/ORBL220.ini")));
+  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+  const QString stored = QString::fromUtf8(settings.readAll());
+  EXPECT_TRUE(stored.contains(QStringLiteral("TxtMainX=")) && stored.contains(QStringLiteral("TxtMainY="))) << stored.toStdString();
+  EXPECT_TRUE(Sent().contains(QStringLiteral("close MovieFile wait")));
+}
+
+}  // namespace
