@@ -31,11 +31,24 @@ int MovieSession::PictureFrame(int position) const {
   return std::clamp(position, 0, std::max(0, info_.frameCount - 1));
 }
 
+// The exact picture of the position (waiting for it, as "update" and "capture" must draw it);
+// during play the one on screen.
 FramePtr MovieSession::CurrentPicture() {
   if (!info_.HasVideo()) return nullptr;
-  if (mode_ != PlayMode::kPlaying)
-    if (FramePtr f = store_.Find(PictureFrame(position_))) return f;
+  if (mode_ != PlayMode::kPlaying) {
+    const int frame = PictureFrame(position_);
+    bool failed = false;
+    if (FramePtr f = store_.Find(frame)) return f;
+    if (FramePtr f = store_.WaitFor(frame, kWaitLimitMs, &failed)) return ShowFrame(frame), f;
+  }
   return shown_;
+}
+
+// While the exact picture of a seek is still being decoded, the nearest one already there is
+// shown at once (the exact one follows when it arrives).
+void MovieSession::ShowNearestCached(int frame) {
+  for (int d = 1; d < kNearestSearch; ++d)
+    if (ShowFrame(std::max(0, frame - d)) || ShowFrame(std::min(PictureFrame(info_.frameCount), frame + d))) return;
 }
 
 bool MovieSession::ShowFrame(int frame) {
@@ -168,7 +181,8 @@ uint32_t MovieSession::SeekTo(int frame, bool wait) {
   if (!info_.HasVideo()) return mci::kOk;
   const int picture = PictureFrame(frame);
   store_.Seek(picture, direction);
-  if (ShowFrame(picture) || !wait) return mci::kOk;
+  if (ShowFrame(picture)) return mci::kOk;
+  if (!wait) return ShowNearestCached(picture), mci::kOk;
   bool failed = false;
   if (!store_.WaitFor(picture, kWaitLimitMs, &failed))
     return Fail(failed ? mci::kDeviceFailed : mci::kTimedOut,

@@ -100,6 +100,7 @@ class MovieSession : public mci::Device {
   void OnFocusFrame();
   bool ShowFrame(int frame);
   bool ShowNearest(int frame);
+  void ShowNearestCached(int frame);
   int CurrentPosition() const;
   int PictureFrame(int position) const;  // the picture shown at a position
   FramePtr CurrentPicture();

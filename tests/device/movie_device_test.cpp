@@ -88,12 +88,24 @@ TEST_F(DeviceTest, SeeksToStartAndEnd) {
   EXPECT_EQ(Send("seek MovieFile wait to middle"), uint32_t(mci::kBadInteger));
 }
 
-TEST_F(DeviceTest, SeekWithoutWaitShowsTheFrameOnceDecoded) {
-  Open(TestMovies().h264);
+// A seek without wait answers at once; the position is the frame asked for, and "update" and
+// "capture" draw that exact frame at once, waiting for its decoding, even in a run of seeks
+// faster than a long keyframe group decodes.
+TEST_F(DeviceTest, SeeksWithoutWaitAnswerTheFrameAskedForAndDrawItExactly) {
+  Open(TestMovies().h264);  // GOP 120: a backward seek decodes a whole group
   ASSERT_EQ(Send("seek MovieFile to 250"), 0u);
   EXPECT_EQ(Number("position"), 250);
-  for (int i = 0; i < 200 && Picture() != 250; ++i) Pump(10);
   EXPECT_EQ(Picture(), 250);
+  for (int n : {230, 110, 119, 5, 299, 121, 240}) {
+    ASSERT_EQ(Send(QStringLiteral("seek MovieFile to %1").arg(n)), 0u);
+    ASSERT_EQ(Send(QStringLiteral("seek MovieFile to %1").arg(n - 1)), 0u);  // stale at once
+    EXPECT_EQ(Number("position"), n - 1);
+    EXPECT_EQ(Picture(), n - 1);
+  }
+  const QString file = QDir(TestMovies().folder).filePath("exact.png");
+  ASSERT_EQ(Send("seek MovieFile to 177"), 0u);
+  ASSERT_EQ(Send("capture MovieFile as \"" + file + "\""), 0u);
+  EXPECT_EQ(moviegen::FrameNumber(QImage(file)), 177);
 }
 
 TEST_F(DeviceTest, MillisecondsConvertWithTheFrameRate) {

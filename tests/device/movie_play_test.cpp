@@ -150,6 +150,25 @@ TEST_F(DeviceTest, StopAndPauseKeepThePosition) {
   EXPECT_EQ(Picture(), stopped);
 }
 
+// A close while the movie plays (with its sound), or right after "play ... wait", leaves nothing
+// running: the alias is gone at once and the next open plays.
+TEST_F(DeviceTest, CloseDuringPlayEndsEverything) {
+  for (const char* play : {"play MovieFile from 5", "play MovieFile reverse from 50", "play MovieFile from 55 wait"}) {
+    SCOPED_TRACE(play);
+    Open(TestMovies().mjpeg);
+    ASSERT_EQ(Send(play), 0u);
+    Pump(60);
+    ASSERT_EQ(Send("close MovieFile"), 0u);
+    EXPECT_EQ(Send("status MovieFile mode"), uint32_t(mci::kDeviceNotOpen));
+    Pump(60);
+    EXPECT_EQ(TopLevelTitled("mjpeg.avi"), nullptr);
+  }
+  Open(TestMovies().mjpeg);
+  ASSERT_EQ(Send("play MovieFile from 50 to 55"), 0u);
+  ASSERT_TRUE(PumpUntilStopped(3000));
+  EXPECT_EQ(Number("position"), 55);
+}
+
 TEST_F(DeviceTest, SeekWhilePlayingStopsPlay) {
   Open(TestMovies().mjpeg);
   ASSERT_EQ(Send("play MovieFile"), 0u);
