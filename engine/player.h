@@ -11,6 +11,8 @@ class Form1;
 class Form2;
 class FormControl;
 class FormPicture;
+class Form3;
+class Form4;
 
 // The windows of the run. A pointer is null while its window does not exist (before StartUp and
 // after QuitAll has unloaded it); handlers that let events run check it before they go on.
@@ -19,6 +21,8 @@ struct Windows {
   Form2* form2 = nullptr;  // the menu form, never shown
   FormControl* formControl = nullptr;  // the control panel, while loaded
   FormPicture* formPicture = nullptr;  // the capture window, while loaded
+  Form3* form3 = nullptr;  // the help window, while loaded
+  Form4* form4 = nullptr;  // the version dialog, while loaded
 };
 
 // The run as the start-up read it, and how it ends. File names may hold blanks, so the list of

@@ -88,6 +88,8 @@ class Form1 : public ui::Window {
   int16_t KeyShuttleActive = 0;    // Space holds the shuttle ring
   float KeyShuttleX = 0;           // the virtual pointer on the ring, twips from its top left
   float KeyShuttleY = 0;
+  bool titleShowsMoveCursor = false;  // the title shows the move pointer of its last press
+  bool titleHeld = false;             // the left button is held since a press on the title
 
  private:
   // The design: the window's properties and each group of controls as they look before the

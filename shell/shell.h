@@ -30,4 +30,29 @@ extern const Outline kBarOutline;   // mode 4
 extern const Outline kWideOutline;  // mode 5
 void ApplyWindowOutline(Player& p, const Outline& outline);
 
+// title.cpp: the title label, the pop-up menu, the activation colours, the hover explanations.
+void TitleMouseDown(Player& p, int button, int shift, float x, float y);  // left: window move
+void TitleMouseMove(Player& p, int button, int shift, float x, float y);  // the title's pointer back
+void TitleMouseUp(Player& p, int button, int shift, float x, float y);    // right: pop-up menu
+void ShowTitleMenu(Player& p, float x, float y);  // at the pointer, given in the title's twips
+void ShowTitleActive(Player& p, bool active);     // Form1 activated / deactivated
+void ShowHoverHelp(Player& p, int box);  // while HelpOpen: the help window shows box 2..20
+void ClearHoverHelp(Player& p);          // a move over the bare main window
+struct HoverControl {
+  ui::Control& (*control)(Form1&);
+  int box;  // the help window's box that explains the control
+};
+extern const std::array<HoverControl, 20> kHoverControls;
+
+// menu.cpp: the menu's own commands, the help window and the version dialog.
+void FocusMainWindow(Player& p);     // the keyboard focus back to the main window
+void MinimizeMainWindow(Player& p);  // MnuIcon
+void ShowHelpWindow(Player& p);      // MnuHowto: shows Form3 (loading it first), focus back
+void HelpWindowLoad(Player& p);      // Form3's Load: placed below the main window, HelpOpen 1
+void HelpWindowUnload(Player& p);    // Form3's Unload: HelpOpen 0, the window goes
+void UnloadHelpWindow(Player& p);    // closes Form3 if it is loaded
+void ShowVersionDialog(Player& p);   // MnuVer: Form4, modal; returns when it is closed
+void VersionDialogUnload(Player& p); // Form4's Unload
+void UnloadVersionDialog(Player& p); // closes Form4 if it is loaded ("OK", quitting)
+
 }  // namespace orb

@@ -48,4 +48,8 @@ Cursor DialCursor();     // a circular arrow: spin the dial
 Cursor SeekCursor();     // a pointer over a bar with a marker: pick a place on the seek bar
 Cursor DisplayCursor();  // a left-right double arrow: drag the position display
 
+// icon.cpp: the program's icon (the version dialog and the desktop show the same picture), a
+// square picture of any size in pixels, transparent round its rounded corners.
+QImage ProgramIcon(int size);
+
 }  // namespace orb::skin

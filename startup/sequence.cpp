@@ -76,13 +76,12 @@ void SetStartValues(Player& p) {
   p.st.PlaylistIndex = 1;
 }
 
-// Unloads the menu form.
+// Unloads the menu form (once its menu has closed, when an item's command quits).
 void UnloadForm2(Player& p) {
   Form2* f = p.win.form2;
   if (!f) return;
   p.win.form2 = nullptr;
-  f->close();
-  f->deleteLater();
+  f->Unload();
 }
 
 // Unloads the main window, running its Unload step once.
@@ -103,6 +102,8 @@ void UnloadForm1(Player& p) {
 void UnloadSideWindows(Player& p) {
   UnloadCaptureWindow(p);
   UnloadControlPanel(p);
+  UnloadVersionDialog(p);
+  UnloadHelpWindow(p);
 }
 
 // No window is left: the run is over. The program leaves its event loop with the run's status.

@@ -68,7 +68,6 @@ void MainWindowUnload(Player& p);  // Form1's Unload: close the movie, remember 
 
 // wiring.cpp: the composition root's wiring of the windows' events to the operations.
 void WireWindows(Player& p);       // Form1's controls, timers, Load and Unload; Form2's menu
-void ShowTitleMenu(Player& p, float x, float y);  // release of the right button on Label2 (twips)
 void WireControlPanel(Player& p, FormControl& f);  // the control panel's events, when it is created
 void WireCaptureWindow(Player& p, FormPicture& f);  // the capture window's events, when it is created
 
@@ -83,6 +82,9 @@ std::unique_ptr<desk::MediaService> StartMediaService(Player& p);
 // A frame's start in microseconds at a frame rate, and back to the nearest frame (0 without a rate).
 int64_t FrameToMicroseconds(int32_t frame, double fps);
 int32_t MicrosecondsToFrame(int64_t us, double fps);
+// The windows made when first shown are wired as they are made.
+void WireHelpWindow(Player& p, Form3& f);
+void WireVersionDialog(Player& p, Form4& f);
 
 // auto_dialogs.cpp: the dialog layer of an unattended run (ORBELLE_DIALOGS=auto): every message
 // box is answered at once and written to the standard error, every file dialog is cancelled.

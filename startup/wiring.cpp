@@ -1,6 +1,7 @@
 // The composition root's wiring: every event of the main window and of the menu form is turned
 // into a call of an operation with the player's context.
-#include <cmath>
+#include <functional>
+#include <QTimer>
 
 #include "engine/engine.h"
 #include "panel/panel.h"
@@ -9,6 +10,9 @@
 #include "shell/form2.h"
 #include "sidewindows/form_control.h"
 #include "sidewindows/sidewindows.h"
+#include "shell/form3.h"
+#include "shell/form4.h"
+#include "shell/shell.h"
 #include "startup/startup.h"
 #include "video/form_picture.h"
 #include "video/video.h"
@@ -18,7 +22,6 @@ namespace orb {
 namespace {
 
 constexpr int kPollIntervalMs = 400;  // Timer1 in the window's design
-constexpr int kRightButton = 2;
 
 // Position display: "Now"/"Rem", "Frame"/"Time", and the length box.
 void WireDisplay(Player& p, Form1& f) {
@@ -27,14 +30,34 @@ void WireDisplay(Player& p, Form1& f) {
   f.Text2.Change = [&p] { Text2Changed(p); };
 }
 
-// Title and file name: double click on the title quits, on the file name opens a file, and the
-// right button's release on the title opens the pop-up menu.
+// Title and file name: the title's left press moves the window, its right button's release opens
+// the pop-up menu and its double click quits; the file name's double click opens a file. The
+// title's colours follow the window's activation.
 void WireTitle(Player& p, Form1& f) {
+  f.Label2.MouseDown = [&p](int b, int s, float x, float y) { TitleMouseDown(p, b, s, x, y); };
+  f.Label2.MouseMove = [&p](int b, int s, float x, float y) { TitleMouseMove(p, b, s, x, y); };
+  f.Label2.MouseUp = [&p](int b, int s, float x, float y) { TitleMouseUp(p, b, s, x, y); };
   f.Label2.DblClick = [&p] { QuitAll(p); };
-  f.Label2.MouseUp = [&p](int button, int, float x, float y) {
-    if (button == kRightButton) ShowTitleMenu(p, x, y);
-  };
   f.Label4.DblClick = [&p] { OpenFromDialog(p); };
+  f.Activate = [&p] { ShowTitleActive(p, true); };
+  f.Deactivate = [&p] { ShowTitleActive(p, false); };
+}
+
+// Hover explanations run first in the move handlers of the listed controls, before what the
+// controls do themselves on a move; a move over the bare window empties the help text. Wired
+// last, around the handlers already in place.
+void WireHoverHelp(Player& p, Form1& f) {
+  for (const HoverControl& row : kHoverControls) {
+    ui::Control& c = row.control(f);
+    c.MouseMove = [&p, box = row.box, own = c.MouseMove](int b, int s, float x, float y) {
+      ShowHoverHelp(p, box);
+      if (own) own(b, s, x, y);
+    };
+  }
+  f.MouseMove = [&p, own = f.MouseMove](int b, int s, float x, float y) {
+    ClearHoverHelp(p);
+    if (own) own(b, s, x, y);
+  };
 }
 
 // Volume meter and its "L" and "R" mute toggles.
@@ -129,11 +152,25 @@ void WireLoadAndUnload(Player& p, Form1& f) {
   };
 }
 
-// The pop-up menu of the menu form.
+void OnItem(Form2& f, QAction* item, std::function<void()> command) {
+  QObject::connect(item, &QAction::triggered, &f, std::move(command));
+}
+
+// The pop-up menu of the menu form. The version dialog opens once the menu has closed, from the
+// event loop: while it is modal nothing of the menu or of the title's handler is running below it,
+// so quitting meanwhile (a signal, the end of play) unloads windows that no running code uses.
 void WireMenu(Player& p, Form2& f) {
-  QObject::connect(f.MnuOpen, &QAction::triggered, &f, [&p] { OpenFromDialog(p); });
-  QObject::connect(f.MnuProperty, &QAction::triggered, &f, [&p] { ShowVideoProperties(p); });
-  QObject::connect(f.MnuEnd, &QAction::triggered, &f, [&p] { MenuEnd(p); });
+  OnItem(f, f.MnuOpen, [&p] { OpenFromDialog(p); });
+  OnItem(f, f.MnuControl, [&p] { ShowControlPanel(p); });
+  OnItem(f, f.MnuCapture, [&p] { ShowCaptureWindow(p); });
+  OnItem(f, f.MnuSetting, [] {});                         // the settings window lands with its issue
+  OnItem(f, f.MnuProperty, [&p] { ShowVideoProperties(p); });
+  OnItem(f, f.MnuHowto, [&p] { ShowHelpWindow(p); });
+  OnItem(f, f.MnuVer, [&p, &f] { QTimer::singleShot(0, &f, [&p] { ShowVersionDialog(p); }); });
+  for (size_t i = 0; i < f.MnuMode.size(); ++i)
+    OnItem(f, f.MnuMode[i], [&p, i] { ApplyStyleMode(p, int16_t(i)); });
+  OnItem(f, f.MnuIcon, [&p] { MinimizeMainWindow(p); });
+  OnItem(f, f.MnuEnd, [&p] { MenuEnd(p); });
 }
 
 }  // namespace
@@ -151,6 +188,7 @@ void WireWindows(Player& p) {
     WireSeeking(p, *f);
     WireTimers(p, *f);
     WireLoadAndUnload(p, *f);
+    WireHoverHelp(p, *f);  // last: around the move handlers above
   }
   if (Form2* f = p.win.form2) WireMenu(p, *f);
 }
@@ -190,16 +228,14 @@ void WireCaptureWindow(Player& p, FormPicture& f) {
   f.Command3.Click = [&p] { SaveCapture(p); };
 }
 
-// The menu opens at the pointer given in the label's twips plus the window's place in twips,
-// turned into screen pixels.
-void ShowTitleMenu(Player& p, float x, float y) {
-  Form1* f = p.win.form1;
-  Form2* menuForm = p.win.form2;
-  if (!f || !menuForm) return;
-  const int tx = ui::TwipsPerPixelX(), ty = ui::TwipsPerPixelY();
-  const int sx = int(std::lround(x + float(f->LeftTwips()))) / tx;
-  const int sy = int(std::lround(y + float(f->TopTwips()))) / ty;
-  menuForm->Menu.exec(QPoint(sx, sy));
+void WireHelpWindow(Player& p, Form3& f) {
+  f.Load = [&p] { HelpWindowLoad(p); };
+  f.Unload = [&p](int&) { HelpWindowUnload(p); };
+}
+
+void WireVersionDialog(Player& p, Form4& f) {
+  f.Command1.Click = [&p] { UnloadVersionDialog(p); };
+  f.Unload = [&p](int&) { VersionDialogUnload(p); };
 }
 
 }  // namespace orb

@@ -360,6 +360,10 @@ class Window : public QWidget {
   void SetCaption(const QString& text);
   void SetBorderless(bool on);   // no frame and no caption bar
   void SetToolWindow(bool on);   // a small side window that stays with the main window
+  // A dialog's frame: caption and close box, no minimise or maximise box, no task-bar entry.
+  void SetDialogFrame(bool on);
+  // A fixed frame: the user cannot resize the window; its sizes in twips still change it.
+  void SetFixedSize(bool on);
   void SetKeyPreview(bool on);   // the window's key handlers see keys before its controls
   void SetBackColor(uint32_t colorref);
   void SetBackground(const QImage& picture);  // drawn at the top left, at its own size
@@ -378,6 +382,8 @@ class Window : public QWidget {
   void SetTopTwips(int v);
   void SetWidthTwips(int v);
   void SetHeightTwips(int v);
+  // The inside of the window (without the window system's frame), in twips.
+  void SetClientSizeTwips(int width, int height);
 
   // The window's outline: a polygon in pixels, filled odd-even, with the right and bottom edges
   // left out as the system's polygon regions do. An empty polygon removes the outline.
@@ -435,6 +441,7 @@ class Window : public QWidget {
   void ApplyOuterSize();
   TwipsMemo leftMemo_, topMemo_, widthMemo_, heightMemo_;
   bool busy_ = false;
+  bool fixedSize_ = false;
 
   Scale scale_;
   bool keyPreview_ = false;

@@ -65,6 +65,30 @@ void Window::SetToolWindow(bool on) {
   if (shown) show();
 }
 
+// A dialog stays with the window that owns it (its parent) and has no task-bar entry of its own.
+void Window::SetDialogFrame(bool on) {
+  const bool shown = isVisible();
+  Qt::WindowFlags flags = windowFlags();
+  const Qt::WindowFlags caption = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  if (on) {
+    flags = (flags & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowType_Mask)) | Qt::Dialog | caption;
+  } else {
+    flags = (flags & ~(Qt::WindowType_Mask | caption)) | Qt::Window;
+  }
+  setWindowFlags(flags);
+  if (shown) show();
+}
+
+void Window::SetFixedSize(bool on) {
+  fixedSize_ = on;
+  if (on) {
+    setFixedSize(size());
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
 void Window::SetKeyPreview(bool on) { keyPreview_ = on; }
 
 void Window::SetBackColor(uint32_t colorref) {
@@ -119,6 +143,18 @@ void Window::SetHeightTwips(int v) {
   ApplyOuterSize();
 }
 
+void Window::SetClientSizeTwips(int width, int height) {
+  widthMemo_ = {};
+  heightMemo_ = {};
+  const int w = std::max(0, PixelsOf(width, TwipsPerPixelX()));
+  const int h = std::max(0, PixelsOf(height, TwipsPerPixelY()));
+  if (fixedSize_) {
+    setFixedSize(w, h);
+  } else {
+    resize(w, h);
+  }
+}
+
 // Outer sizes include the frame; the client area is what is left inside it.
 void Window::ApplyOuterSize() {
   const int frameW = frameGeometry().width() - width();
@@ -126,7 +162,11 @@ void Window::ApplyOuterSize() {
   int w = width(), h = height();
   if (widthMemo_.set) w = std::max(0, PixelsOf(widthMemo_.twips, TwipsPerPixelX()) - frameW);
   if (heightMemo_.set) h = std::max(0, PixelsOf(heightMemo_.twips, TwipsPerPixelY()) - frameH);
-  resize(w, h);
+  if (fixedSize_) {
+    setFixedSize(w, h);
+  } else {
+    resize(w, h);
+  }
   if (widthMemo_.set) widthMemo_.pixels = frameGeometry().width();
   if (heightMemo_.set) heightMemo_.pixels = frameGeometry().height();
 }
