@@ -17,6 +17,26 @@ constexpr int kHelpGap = 50;        // twips between the main window and the hel
 constexpr int kHelpRoomBelow = 2000;  // twips the help window needs below the main window
 constexpr int kHelpTopAlone = 50;   // the help window's top when there is no room below
 
+// A window of the player's record goes: the record forgets it and it is deleted once the running
+// handlers are done with it.
+template <typename W>
+void ForgetWindow(W*& slot) {
+  W* window = slot;
+  if (!window) return;
+  slot = nullptr;
+  window->deleteLater();
+}
+
+// Closes a loaded window, which runs its Unload; a window whose Unload did not let it go is let
+// go here.
+template <typename W>
+void CloseWindow(Player& p, W* const& slot, void (*unloaded)(Player&)) {
+  W* window = slot;
+  if (!window) return;
+  window->close();
+  if (slot == window) unloaded(p);
+}
+
 }  // namespace
 
 void FocusMainWindow(Player& p) {
@@ -59,18 +79,10 @@ void HelpWindowLoad(Player& p) {
 
 void HelpWindowUnload(Player& p) {
   p.st.HelpOpen = 0;
-  Form3* help = p.win.form3;
-  if (!help) return;
-  p.win.form3 = nullptr;
-  help->deleteLater();
+  ForgetWindow(p.win.form3);
 }
 
-void UnloadHelpWindow(Player& p) {
-  Form3* help = p.win.form3;
-  if (!help) return;
-  help->close();  // its Unload runs
-  if (p.win.form3 == help) HelpWindowUnload(p);
-}
+void UnloadHelpWindow(Player& p) { CloseWindow(p, p.win.form3, HelpWindowUnload); }
 
 // ---- The version dialog ------------------------------------------------------------------------
 
@@ -87,18 +99,9 @@ void ShowVersionDialog(Player& p) {
   dialog->ShowModal();  // the dialog may be gone now: not touched again
 }
 
-void VersionDialogUnload(Player& p) {
-  Form4* dialog = p.win.form4;
-  if (!dialog) return;
-  p.win.form4 = nullptr;
-  dialog->deleteLater();
-}
+void VersionDialogUnload(Player& p) { ForgetWindow(p.win.form4); }
 
-void UnloadVersionDialog(Player& p) {
-  Form4* dialog = p.win.form4;
-  if (!dialog) return;
-  dialog->close();  // its Unload runs; the modal wait ends
-  if (p.win.form4 == dialog) VersionDialogUnload(p);
-}
+// The dialog's close ends its modal wait.
+void UnloadVersionDialog(Player& p) { CloseWindow(p, p.win.form4, VersionDialogUnload); }
 
 }  // namespace orb

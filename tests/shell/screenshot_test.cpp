@@ -12,26 +12,13 @@
 
 #include "panel/panel.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/x11_desktop.h"
 #include "skin/skin.h"
 
 namespace orb::test {
 namespace {
 
 constexpr int kMargin = 12;  // desktop shown around the window, pixels
-
-// A desktop behind the window: a gradient with a few stripes, so that cut corners show it.
-class Desktop : public QWidget {
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    QLinearGradient g(0, 0, width(), height());
-    g.setColorAt(0, QColor(40, 90, 150));
-    g.setColorAt(1, QColor(20, 140, 120));
-    p.fillRect(rect(), g);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 3));
-    for (int x = -height(); x < width(); x += 24) p.drawLine(x, 0, x + height(), height());
-  }
-};
 
 class ScreenshotTest : public ShellFixture {
  protected:
@@ -40,8 +27,6 @@ class ScreenshotTest : public ShellFixture {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
       GTEST_SKIP() << "needs a real display";
     ui::OverrideTwipsPerPixel(0, 0);
-    desktop_.setWindowFlag(Qt::FramelessWindowHint);
-    desktop_.setGeometry(QGuiApplication::primaryScreen()->geometry());
     desktop_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop_));
   }

@@ -29,24 +29,6 @@ using test::Xdo;
 
 QString N(int v) { return QString::number(v); }
 
-// A desktop behind the windows, so that screenshots show them over something.
-class Desktop : public QWidget {
- public:
-  Desktop() {
-    setWindowFlags(Qt::FramelessWindowHint);
-    setGeometry(QGuiApplication::primaryScreen()->geometry());
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    QLinearGradient g(0, 0, width(), height());
-    g.setColorAt(0, QColor(40, 90, 150));
-    g.setColorAt(1, QColor(20, 140, 120));
-    p.fillRect(rect(), g);
-  }
-};
-
 // Steps run one after another from a timer, so that they also run inside the menu's and the
 // dialog's own waits. A step returns true when it is done.
 class Script {
@@ -114,7 +96,7 @@ class TitleOnX11 : public testing::StartupFixture {
     return done;
   }
 
-  Desktop desktop_;
+  test::Desktop desktop_;
 };
 
 TEST_F(TitleOnX11, DraggingTheTitleMovesTheWindowByTheDrag) {

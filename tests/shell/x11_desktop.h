@@ -4,11 +4,36 @@
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace orb::test {
+
+// A desktop behind the windows: a gradient with a few stripes, so that cut corners show it and
+// screenshots show the windows over something. It covers the primary screen.
+class Desktop : public QWidget {
+ public:
+  Desktop() {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), height());
+    g.setColorAt(0, QColor(40, 90, 150));
+    g.setColorAt(1, QColor(20, 140, 120));
+    p.fillRect(rect(), g);
+    p.setPen(QPen(QColor(255, 255, 255, 40), 3));
+    for (int x = -height(); x < width(); x += 24) p.drawLine(x, 0, x + height(), height());
+  }
+};
 
 // Runs a program to its end; true when it ended with status 0.
 inline bool RunTool(const QString& program, const QStringList& arguments, QString* out = nullptr) {
