@@ -40,7 +40,6 @@ void WireTitle(Player& p, Form1& f) {
   f.Label2.DblClick = [&p] { QuitAll(p); };
   f.Label4.DblClick = [&p] { OpenFromDialog(p); };
   f.Activate = [&p] { ShowTitleActive(p, true); };
-  f.Deactivate = [&p] { ShowTitleActive(p, false); };
 }
 
 // Hover explanations run first in the move handlers of the listed controls, before what the
@@ -129,11 +128,14 @@ void WireRingAndDial(Player& p, Form1& f) {
   f.TimerKoma.Tick = [&p] { JogTick(p); };
 }
 
-// The window's keys, and the end of held keys when the window loses the focus.
+// The window's keys, and the end of held keys when the window loses the focus; the title greys.
 void WireKeys(Player& p, Form1& f) {
   f.KeyDown = [&p](int& code, int shift) { MainKeyDown(p, code, shift); };
   f.KeyUp = [&p](int& code, int shift) { MainKeyUp(p, code, shift); };
-  f.Deactivate = [&p] { MainKeysFocusLost(p); };
+  f.Deactivate = [&p] {
+    MainKeysFocusLost(p);
+    ShowTitleActive(p, false);
+  };
 }
 
 // The position poll runs from the moment the window is loaded.
