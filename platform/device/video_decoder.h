@@ -15,7 +15,7 @@ struct AVPacket;
 namespace dev {
 
 constexpr int kMaxDecodeThreads = 8;  // decoder threads (frame and slice threading)
-constexpr int64_t kFramesInFlightBytes = 64LL << 20;  // what frame threads may hold between them
+constexpr int64_t kFramesInFlightBytes = 100LL << 20;  // what frame threads may hold between them
 
 struct DecodedFrame {
   FramePtr picture;

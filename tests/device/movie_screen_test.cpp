@@ -2,7 +2,9 @@
 // run gives): "where window" with the window manager's decorations before and after the first
 // show, size steps that scale the picture and keep its shape, windows resized by hand, and full
 // screen at the picture's shape on the screen of the video window, the pointer hidden at rest.
+// With ORBELLE_TEST_SHOTS set to a folder, the full-screen screenshots are kept there.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -193,6 +195,10 @@ TEST_F(ScreenTest, FullScreenShowsThePictureAtItsShapeOnBlackAndHidesTheRestingP
     ASSERT_TRUE(QTest::qWaitForWindowExposed(full, kWaitMs));
     QImage shot;
     ASSERT_TRUE(QTest::qWaitFor([&] { shot = ScreenShot(); return moviegen::FrameNumber(shot) >= 0; }, kWaitMs));
+    if (const QString folder = qEnvironmentVariable("ORBELLE_TEST_SHOTS"); !folder.isEmpty())
+      shot.save(QDir(folder).filePath(QStringLiteral("fullscreen-%1-on-%2x%3.png")
+                                          .arg(QFileInfo(m.path).completeBaseName())
+                                          .arg(screen.width()).arg(screen.height())));
     const QRect lit = Lit(shot, shot.rect());
     ExpectShape(shot.rect(), lit, m.display);
     EXPECT_EQ(LitBarPixels(shot, shot.rect(), lit), 0);
