@@ -10,7 +10,9 @@ CacheWorker::CacheWorker(const MediaInfo& info, FrameStore& store,
       store_(store),
       onFocusFrame_(std::move(onFocusFrame)),
       decoder_(info),
-      frameBytes_(int64_t(info.width) * info.height * 3 / 2) {}
+      frameBytes_(int64_t(info.width) * info.height * 3 / 2),
+      frames_(0),
+      complete_(false) {}
 
 CacheWorker::~CacheWorker() {
   store_.Quit();
@@ -27,14 +29,46 @@ bool CacheWorker::OpenFirst(QString& error, InputFile* reader) {
   return true;
 }
 
-void CacheWorker::Start() {
-  thread_ = std::thread([this] { Run(); });
+bool CacheWorker::Start() {
+  frames_ = info_.index.FrameCount();  // counted while the first picture was decoded
+  complete_ = info_.indexComplete;
+  return StartThread(thread_, [this] { Run(); });
+}
+
+void CacheWorker::Adopt(std::shared_ptr<const FrameIndex> whole) {
+  {
+    std::lock_guard lock(store_.mutex);
+    pending_ = std::move(whole);
+  }
+  store_.work.notify_all();
+}
+
+// With the store locked, between two passes: the whole file's index takes the place of the
+// start's. The frames decoded so far keep their numbers when both number the start alike.
+void CacheWorker::TakePendingIndex() {
+  const FrameIndex& before = Index();
+  const FrameIndex& after = *pending_;
+  bool same = before.Order() == after.Order() && before.FrameCount() <= after.FrameCount();
+  for (int i = 0; same && i < before.FrameCount(); ++i)
+    same = before.Packet(i).pos == after.Packet(i).pos && before.Packet(i).dts == after.Packet(i).dts &&
+           before.FrameOfPacket(i) == after.FrameOfPacket(i);
+  if (!same) store_.cache.Clear();
+  store_.failed.clear();
+  adopted_ = std::move(pending_);
+  decoder_.SetIndex(adopted_.get());
+  frames_ = adopted_->FrameCount();
+  complete_ = true;
+  store_.arrived.notify_all();
 }
 
 void CacheWorker::Run() {
   decoder_.UseThreads();
   std::unique_lock lock(store_.mutex);
   while (!store_.quit) {
+    if (pending_) {
+      TakePendingIndex();
+      continue;
+    }
     const int want = NextWanted();
     if (want < 0) {
       store_.work.wait(lock);
@@ -49,7 +83,7 @@ void CacheWorker::Run() {
 
 // The first frame from `from` on (by `step`) that is neither cached nor failed, if it would be kept.
 int CacheWorker::ScanWanted(int from, int step, int count) const {
-  for (int i = 0, n = from; i < count && n >= 0 && n < info_.frameCount; ++i, n += step) {
+  for (int i = 0, n = from; i < count && n >= 0 && n < Index().FrameCount(); ++i, n += step) {
     if (store_.cache.Contains(n) || store_.failed.count(n)) continue;
     return store_.cache.WouldKeep(n, frameBytes_) ? n : -1;
   }
@@ -58,7 +92,7 @@ int CacheWorker::ScanWanted(int from, int step, int count) const {
 
 int CacheWorker::NextWanted() const {
   const Focus& f = store_.focus;
-  const int position = std::clamp(f.position, 0, info_.frameCount - 1);
+  const int position = std::clamp(f.position, 0, Index().FrameCount() - 1);
   const int capacity = int(store_.cache.Budget() / std::max<int64_t>(frameBytes_, 1)) + 1;
   const int ahead = ScanWanted(position, f.direction, capacity);
   if (ahead >= 0) return ahead;
@@ -71,7 +105,7 @@ bool CacheWorker::CanContinueTo(int frame) const {
   const int last = decoder_.LastFrame();
   if (frame <= last) return false;
   if (frame - last <= kContinueFrames) return true;
-  return info_.index.GroupOf(frame) <= std::max(decoder_.Group(), info_.index.GroupOf(last + 1));
+  return Index().GroupOf(frame) <= std::max(decoder_.Group(), Index().GroupOf(last + 1));
 }
 
 void CacheWorker::MarkFailed(int frame) {
@@ -93,7 +127,7 @@ void CacheWorker::MarkSkipped(int from, int to) {
 
 // Decodes towards `want` (and on, forward, while the next frames are wanted).
 void CacheWorker::Fill(int want, Focus focus) {
-  int group = info_.index.GroupOf(want);
+  int group = Index().GroupOf(want);
   if (!CanContinueTo(want) && !decoder_.StartGroup(group)) return MarkFailed(want);
   bool first = decoder_.LastFrame() < 0;
   for (;;) {
@@ -122,13 +156,13 @@ bool CacheWorker::Keep(const DecodedFrame& d, const Focus& focus, int want, bool
     std::lock_guard lock(store_.mutex);
     if (!store_.cache.Contains(d.number))
       kept = store_.cache.Insert(d.number, d.picture, d.picture->Bytes());
-    isFocus = kept && d.number == std::clamp(store_.focus.position, 0, info_.frameCount - 1);
+    isFocus = kept && d.number == std::clamp(store_.focus.position, 0, Index().FrameCount() - 1);
     const bool stale = store_.focus.generation != focus.generation;
     const int next = d.number + 1;
     // Backward passes end at the frame wanted; forward ones go on while the next is wanted.
     *stop = store_.quit || stale ||
             (d.number >= want &&
-             (focus.direction < 0 || next >= info_.frameCount || store_.cache.Contains(next) ||
+             (focus.direction < 0 || next >= Index().FrameCount() || store_.cache.Contains(next) ||
               !store_.cache.WouldKeep(next, frameBytes_)));
   }
   if (kept) store_.arrived.notify_all();

@@ -4,7 +4,9 @@
 // Work for a stale generation is dropped; failures become entries of FrameStore::failed.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/device/frame_store.h"
@@ -24,10 +26,18 @@ class CacheWorker {
   // Opens the decoder (on `reader`'s file when given) and decodes the first picture into the
   // store (the index may still be in the making); then Start runs the thread.
   bool OpenFirst(QString& error, InputFile* reader = nullptr);
-  void Start();
+  // Starts the thread; false when the system gives none.
+  bool Start();
+  // Hands over the whole file's index (from any thread), for a movie opened with its start's.
+  void Adopt(std::shared_ptr<const FrameIndex> whole);
+  // The frames the index in use knows of, and whether it is the whole file's (any thread).
+  int Frames() const { return frames_; }
+  bool Complete() const { return complete_; }
 
  private:
   void Run();
+  void TakePendingIndex();
+  const FrameIndex& Index() const { return decoder_.Index(); }
   int NextWanted() const;  // with the store locked; -1 when nothing is wanted
   int ScanWanted(int from, int step, int count) const;
   bool CanContinueTo(int frame) const;
@@ -41,6 +51,10 @@ class CacheWorker {
   std::function<void()> onFocusFrame_;
   VideoDecoder decoder_;
   int64_t frameBytes_;  // bytes of one decoded picture (estimate until the first)
+  std::shared_ptr<const FrameIndex> pending_;  // the whole file's index, to be taken (store locked)
+  std::shared_ptr<const FrameIndex> adopted_;  // the whole file's index, once taken
+  std::atomic<int> frames_;
+  std::atomic<bool> complete_;
   std::thread thread_;
 };
 

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <QString>
 
 extern "C" {
@@ -17,6 +20,17 @@ struct AVFrame;
 namespace dev {
 
 QString AvErrorText(int code);
+
+// Starts `thread` running `run`; false (nothing started) when the system has no thread to give.
+template <class Run>
+bool StartThread(std::thread& thread, Run&& run) {
+  try {
+    thread = std::thread(std::forward<Run>(run));
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
 QString CodecName(AVCodecID id);
 
 // A point in time after which blocking reads give up (through FFmpeg's interrupt callback).

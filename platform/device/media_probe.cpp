@@ -14,6 +14,7 @@ extern "C" {
 
 #include "platform/device/ff_util.h"
 #include "platform/device/frame_image.h"
+#include "platform/device/index_cache.h"
 #include "platform/mci/errors.h"
 
 namespace dev {
@@ -44,7 +45,10 @@ bool NeedsStreamInfo(const AVFormatContext* fmt) {
 
 std::shared_ptr<const AVCodecParameters> CopyParameters(const AVCodecParameters* par) {
   AVCodecParameters* copy = avcodec_parameters_alloc();
-  avcodec_parameters_copy(copy, par);
+  if (!copy || avcodec_parameters_copy(copy, par) < 0) {
+    avcodec_parameters_free(&copy);
+    return nullptr;
+  }
   return std::shared_ptr<const AVCodecParameters>(copy, [](const AVCodecParameters* p) {
     auto* q = const_cast<AVCodecParameters*>(p);
     avcodec_parameters_free(&q);
@@ -75,7 +79,7 @@ bool PacketsFromSampleIndex(AVFormatContext* fmt, int stream, std::vector<Packet
   if (n <= 0 || (st->nb_frames > 0 && n != st->nb_frames)) return false;
   int64_t firstDts = kNoTimestamp, minPts = kNoTimestamp;
   AVPacket* pkt = av_packet_alloc();
-  for (int read = 0; read < kPacketsForDelay && av_read_frame(fmt, pkt) >= 0;) {
+  for (int read = 0; pkt && read < kPacketsForDelay && av_read_frame(fmt, pkt) >= 0;) {
     if (pkt->stream_index == stream && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
       if (pkt->pts == AV_NOPTS_VALUE || pkt->dts == AV_NOPTS_VALUE) read = kPacketsForDelay + 1;
       if (firstDts == kNoTimestamp) firstDts = pkt->dts;
@@ -155,7 +159,7 @@ void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.byteSeek = NameIn(fmt->iformat->name, kByteSeekFormats, std::size(kByteSeekFormats));
   info.typedCodec = TypedCodec(st->codecpar->codec_id);
   info.decodeOrder = NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
-  info.videoParameters = CopyParameters(st->codecpar);
+  info.videoParameters = CopyParameters(st->codecpar);  // null when out of memory (checked by the open)
   const AVRational aspect = av_guess_sample_aspect_ratio(fmt, st, nullptr);
   if (aspect.num > 0 && aspect.den > 0) info.aspectNum = aspect.num, info.aspectDen = aspect.den;
   const auto* matrix = reinterpret_cast<const int32_t*>(
@@ -182,16 +186,38 @@ struct PacketScan {
   bool met = false;    // reading stopped at the packet asked for
 };
 
+// Files up to kWholeScanBytes are read through at open. Bigger ones are read kHeadBytes from the
+// start and kTailBytes (or kTailSeconds) from the end; their length follows from the timestamps,
+// and the rest is read in the background (CompleteIndex).
+constexpr int64_t kWholeScanBytes = 48ll << 20;
+constexpr int64_t kHeadBytes = 4ll << 20;
+constexpr int64_t kTailBytes = 2ll << 20;
+constexpr int kTailSeconds = 8;
+
+// Whether a scan is to end early: asked by its owner (`stop`) or by the scan itself (`drop`).
+struct Cancel {
+  const std::atomic<bool>* stop = nullptr;
+  const std::atomic<bool>* drop = nullptr;
+  bool operator()() const { return (stop && *stop) || (drop && *drop); }
+};
+
 constexpr int64_t kNoPosition = -1;              // a part's start is not known (yet)
 constexpr int64_t kNoSplit = INT64_MAX;          // a part found no start: the one before reads on
 constexpr int64_t kBytesPerScanPart = 256 << 10;  // files without an index are read in parts of
 constexpr int kMaxScanParts = 4;                  // at least this size, by this many readers at most
 
-// Reads the video packets to the end, or up to the packet at byte `*stopAt` (not included).
+// Reads the video packets to the end, up to the packet at byte `*stopAt` (not included), or until
+// the reader has passed byte `untilByte`.
 void ReadPackets(AVFormatContext* fmt, int stream, int typed, PacketScan& out,
-                 const std::atomic<int64_t>* stopAt, const std::atomic<bool>* cancel) {
+                 const std::atomic<int64_t>* stopAt, const Cancel& cancel,
+                 int64_t untilByte = INT64_MAX) {
   AVPacket* pkt = av_packet_alloc();
-  while ((out.rc = av_read_frame(fmt, pkt)) >= 0 && !(cancel && *cancel)) {
+  if (!pkt) return void(out.rc = AVERROR(ENOMEM));
+  while ((out.rc = av_read_frame(fmt, pkt)) >= 0 && !cancel()) {
+    if (avio_tell(fmt->pb) > untilByte) {
+      out.met = true;
+      break;
+    }
     // Packets flagged for discarding (before an edit list's start) give no picture.
     if (pkt->stream_index == stream && pkt->size > 0 && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
       if (stopAt && pkt->pos >= 0 && pkt->pos == *stopAt) {
@@ -219,10 +245,10 @@ struct ScanPart {
 
 // Reads up to the first keyframe after byte `from`; false when there is none.
 bool FindPartStart(AVFormatContext* fmt, const MediaInfo& info, int typed, ScanPart& part,
-                   const std::atomic<bool>& cancel) {
+                   const Cancel& cancel) {
   AVPacket* pkt = av_packet_alloc();
   bool found = false;
-  while (!found && !cancel && av_read_frame(fmt, pkt) >= 0) {
+  while (pkt && !found && !cancel() && av_read_frame(fmt, pkt) >= 0) {
     found = pkt->stream_index == info.videoStream && (pkt->flags & AV_PKT_FLAG_KEY) &&
             pkt->pos > part.from && (!typed || PictureType(typed, pkt->data, pkt->size) == 'I');
     if (found) {
@@ -238,7 +264,7 @@ bool FindPartStart(AVFormatContext* fmt, const MediaInfo& info, int typed, ScanP
 }
 
 void ScanLaterPart(const MediaInfo& info, const Deadline* deadline, int typed, ScanPart& part,
-                   const std::atomic<int64_t>* nextStart, const std::atomic<bool>& cancel) {
+                   const std::atomic<int64_t>* nextStart, const Cancel& cancel) {
   InputFile input;
   AVFormatContext* fmt = nullptr;
   if (input.Open(info.path, deadline) < 0 || !FindStreams(fmt = input.get(), info, info.videoStream) ||
@@ -247,13 +273,14 @@ void ScanLaterPart(const MediaInfo& info, const Deadline* deadline, int typed, S
   for (unsigned i = 0; i < fmt->nb_streams; ++i)
     if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
   if (!FindPartStart(fmt, info, typed, part, cancel)) return part.start.store(kNoSplit);
-  ReadPackets(fmt, info.videoStream, typed, part.scan, nextStart, &cancel);
+  ReadPackets(fmt, info.videoStream, typed, part.scan, nextStart, cancel);
 }
 
 // Reads every video packet's header fields, in decoding order. Big files without an index are
 // read in parts at once, each part ending where the next one's first keyframe is; where a part
 // does not meet the next one's start, it reads on to the end and the later parts are dropped.
-PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadline* deadline) {
+PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadline* deadline,
+                       const std::atomic<bool>* stop = nullptr) {
   const int typed = TypedCodec(fmt->streams[info.videoStream]->codecpar->codec_id);
   const int64_t size = avio_size(fmt->pb);
   // What the stream analysis read waits in the first reader's buffer, parsed: the parts share out
@@ -262,19 +289,24 @@ PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadli
   const int parts =
       info.byteSeek ? int(std::clamp<int64_t>((size - read) / kBytesPerScanPart, 1, kMaxScanParts)) : 1;
   std::vector<ScanPart> later(parts - 1);
-  std::atomic<bool> cancel{false};
-  std::vector<std::thread> readers;
+  std::atomic<bool> dropped{false};
+  const Cancel cancel{stop, &dropped};
+  std::vector<std::thread> readers(later.size());
   for (int k = 0; k < parts - 1; ++k) {
     later[k].from = read + (size - read) * (k + 1) / parts;
     const std::atomic<int64_t>* next = k + 1 < parts - 1 ? &later[k + 1].start : nullptr;
-    readers.emplace_back([&, k, next] { ScanLaterPart(info, deadline, typed, later[k], next, cancel); });
+    // A reader that cannot start leaves its part to the one before.
+    if (!StartThread(readers[k], [&, k, next] { ScanLaterPart(info, deadline, typed, later[k], next, cancel); })) {
+      later[k].start.store(kNoSplit);
+      break;
+    }
   }
   PacketScan all;
-  ReadPackets(fmt, info.videoStream, typed, all, later.empty() ? nullptr : &later[0].start, nullptr);
+  ReadPackets(fmt, info.videoStream, typed, all, later.empty() ? nullptr : &later[0].start, Cancel{stop});
   bool joined = all.met;
   for (int k = 0; k < parts - 1; ++k) {
-    if (!joined) cancel = true;
-    readers[k].join();
+    if (!joined) dropped = true;
+    if (readers[k].joinable()) readers[k].join();
     if (!joined) continue;
     const PacketScan& part = later[k].scan;
     all.packets.insert(all.packets.end(), part.packets.begin(), part.packets.end());
@@ -283,6 +315,95 @@ PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadli
     joined = part.met;
   }
   return all;
+}
+
+Numbering NumberingOf(const MediaInfo& info, const PacketScan& scan) {
+  if (info.decodeOrder) return Numbering::kCounted;
+  if (scan.allPts) return Numbering::kTimestamps;
+  return info.typedCodec ? Numbering::kPictureOrder : Numbering::kCounted;
+}
+
+void UseIndex(MediaInfo& info, std::vector<PacketInfo> packets, Numbering numbering) {
+  info.index.Build(std::move(packets), numbering);
+  info.frameCount = info.index.FrameCount();
+  info.seconds = info.frameCount / info.Fps();
+  info.indexComplete = true;
+}
+
+// The packets of a file's start that make whole frames: up to the last keyframe where there are
+// two, else up to the last reference picture (the pictures shown before it may not have been read).
+void KeepWholeStart(std::vector<PacketInfo>& packets, bool typed) {
+  size_t cut = 0, keys = 0;
+  for (size_t i = 0; i < packets.size(); ++i)
+    if (packets[i].key && ++keys >= 2) cut = i;
+  for (size_t i = 1; keys < 2 && i < packets.size(); ++i) {
+    const PacketInfo& p = packets[i];
+    const int64_t latest = packets[cut].pts;
+    if (typed ? p.type && p.type != 'B' : p.pts != kNoTimestamp && (latest == kNoTimestamp || p.pts >= latest))
+      cut = i;
+  }
+  if (cut > 0) packets.resize(cut);
+}
+
+// The presentation timestamps of the video packets at the end of a file.
+struct TailScan {
+  std::vector<int64_t> pts;
+};
+
+void ScanTail(const MediaInfo& info, const Deadline* deadline, int64_t size, TailScan& out) {
+  InputFile input;
+  AVFormatContext* fmt = nullptr;
+  if (input.Open(info.path, deadline) < 0 || !FindStreams(fmt = input.get(), info, info.videoStream)) return;
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+  int rc = -1;
+  if (info.byteSeek) {
+    rc = av_seek_frame(fmt, -1, std::max<int64_t>(size - kTailBytes, 0), AVSEEK_FLAG_BYTE);
+  } else if (fmt->duration != AV_NOPTS_VALUE) {
+    const int64_t start = fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time : 0;
+    const int64_t at = start + std::max<int64_t>(fmt->duration - int64_t(kTailSeconds) * AV_TIME_BASE, 0);
+    rc = avformat_seek_file(fmt, -1, INT64_MIN, at, at, 0);
+  }
+  if (rc < 0) return;
+  PacketScan scan;
+  ReadPackets(fmt, info.videoStream, info.typedCodec, scan, nullptr, {});
+  for (const PacketInfo& p : scan.packets)
+    if (p.pts != kNoTimestamp) out.pts.push_back(p.pts);
+  std::sort(out.pts.begin(), out.pts.end());
+}
+
+// The frame count of a file whose start is indexed in `head`: where the start's timestamps and
+// the end's run at one rate without a gap, the count they span (exact unless the middle has a
+// break); else the start's frames scaled by the bytes.
+int EstimateLength(const FrameIndex& head, const TailScan& tail, int64_t bytes, int64_t headBytes) {
+  const int byBytes = int(std::min<int64_t>(INT32_MAX / 2, int64_t(head.FrameCount()) * bytes / headBytes));
+  if (!head.Stamped() || tail.pts.size() < 2) return byBytes;
+  int firstFrame = INT32_MAX, lastFrame = -1;
+  int64_t firstPts = 0, lastPts = 0;
+  for (int i = 0; i < head.FrameCount(); ++i) {
+    const int64_t pts = head.Packet(i).pts;
+    const int n = head.FrameOfPacket(i);
+    if (pts == kNoTimestamp) continue;
+    if (n < firstFrame) firstFrame = n, firstPts = pts;
+    if (n > lastFrame) lastFrame = n, lastPts = pts;
+  }
+  if (lastFrame <= firstFrame) return byBytes;
+  const double step = double(lastPts - firstPts) / (lastFrame - firstFrame);  // one frame
+  if (step <= 0) return byBytes;
+  for (int i = 0; i < head.FrameCount(); ++i) {
+    const int64_t pts = head.Packet(i).pts;
+    if (pts != kNoTimestamp && std::abs(pts - firstPts - (head.FrameOfPacket(i) - firstFrame) * step) > step / 4)
+      return byBytes;
+  }
+  // The end at the same rate: its pictures a whole number of frames apart (where the read began
+  // inside a group, the pictures before it are missing).
+  for (size_t i = 1; i < tail.pts.size(); ++i) {
+    const double frames = double(tail.pts[i] - tail.pts[i - 1]) / step;
+    if (frames < 0.75 || std::abs(frames - std::round(frames)) > 0.25) return byBytes;
+  }
+  const double span = double(tail.pts.back() - firstPts) / step;
+  if (span < lastFrame - firstFrame || span > INT32_MAX / 2) return byBytes;
+  return firstFrame + int(std::llround(span)) + 1;
 }
 
 // Without picture types to read, a decoding-order index says all there is to know.
@@ -319,17 +440,42 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
     avformat_seek_file(fmt, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0);
   }
   if (decodeOrder && !TypedCodec(id) && FramesFromIndex(fmt, info)) return true;
-  PacketScan scan = ScanPackets(fmt, info, deadline);
-  if (scan.rc != AVERROR_EOF && scan.packets.empty())
+  CachedIndex cached;
+  if (LoadIndex(info.path, cached)) {
+    ++IndexCounts().fromCache;
+    return UseIndex(info, std::move(cached.packets), cached.numbering), true;
+  }
+  const int64_t size = avio_size(fmt->pb);
+  const bool whole = size <= kWholeScanBytes;
+  // A big file: its end is read by another reader while the start is read here.
+  TailScan tail;
+  std::thread tailReader;
+  if (!whole) StartThread(tailReader, [&] { ScanTail(info, deadline, size, tail); });
+  const int64_t from = std::max<int64_t>(avio_tell(fmt->pb), 0);
+  PacketScan scan = whole ? ScanPackets(fmt, info, deadline)
+                          : [&] {
+                              PacketScan head;
+                              ReadPackets(fmt, info.videoStream, info.typedCodec, head, nullptr, {}, from + kHeadBytes);
+                              return head;
+                            }();
+  if (tailReader.joinable()) tailReader.join();
+  if (scan.rc < 0 && scan.rc != AVERROR_EOF && scan.packets.empty())
     return reason = "The movie cannot be read: " + AvErrorText(scan.rc), false;
   if (scan.packets.empty()) return reason = "The movie holds no pictures.", false;
-  const Numbering numbering = decodeOrder               ? Numbering::kCounted
-                              : scan.allPts             ? Numbering::kTimestamps
-                              : TypedCodec(id)          ? Numbering::kPictureOrder
-                                                        : Numbering::kCounted;
-  info.index.Build(std::move(scan.packets), numbering);
-  info.frameCount = info.index.FrameCount();
+  const Numbering numbering = NumberingOf(info, scan);
+  if (whole || !scan.met) {  // read to the end
+    ++IndexCounts().wholeScans;
+    SaveIndex(info.path, {scan.packets, numbering});
+    return UseIndex(info, std::move(scan.packets), numbering), true;
+  }
+  // The start's complete groups for now; the length from the timestamps.
+  ++IndexCounts().headScans;
+  const int64_t headBytes = std::max<int64_t>(avio_tell(fmt->pb) - from, 1);
+  KeepWholeStart(scan.packets, info.typedCodec != 0);
+  UseIndex(info, std::move(scan.packets), numbering);
+  info.frameCount = std::max(info.index.FrameCount(), EstimateLength(info.index, tail, size - from, headBytes));
   info.seconds = info.frameCount / info.Fps();
+  info.indexComplete = false;
   return true;
 }
 
@@ -349,7 +495,7 @@ bool FindStreams(AVFormatContext* fmt, const MediaInfo& info, int stream) {
   constexpr int kPacketsToFindStreams = 5000;  // a stream not seen by then is not there
   if (!info.needsStreamInfo) return int(fmt->nb_streams) > stream;
   AVPacket* pkt = av_packet_alloc();
-  for (int i = 0; i < kPacketsToFindStreams && int(fmt->nb_streams) <= stream; ++i) {
+  for (int i = 0; pkt && i < kPacketsToFindStreams && int(fmt->nb_streams) <= stream; ++i) {
     if (av_read_frame(fmt, pkt) < 0) break;
     av_packet_unref(pkt);
   }
@@ -385,12 +531,14 @@ uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaR
   if (!info.HasVideo() && !info.HasAudio())
     return reason = "The file holds no pictures or sound.", mci::kUnsupportedFormat;
   if (info.HasAudio()) ReadAudioInfo(fmt, info);
+  if (info.HasAudio() && !info.audioParameters) return reason = "Out of memory.", mci::kDeviceFailed;
   if (!info.HasVideo()) {
     ReadSoundLength(fmt, info);
     if (info.frameCount <= 0) return reason = "The sound has no length.", mci::kUnsupportedFormat;
     return mci::kOk;
   }
   ReadVideoInfo(fmt, info);
+  if (!info.videoParameters) return reason = "Out of memory.", mci::kDeviceFailed;
   if (info.width <= 0 || info.height <= 0)
     return reason = "The movie's picture size is unknown.", mci::kUnsupportedFormat;
   return mci::kOk;
@@ -411,6 +559,29 @@ bool IndexFromContainer(MediaReader& reader, MediaInfo& info) {
       TypedCodec(fmt->streams[info.videoStream]->codecpar->codec_id))
     return false;
   return FramesFromIndex(fmt, info);
+}
+
+IndexCounters& IndexCounts() {
+  static IndexCounters counts;
+  return counts;
+}
+
+uint32_t CompleteIndex(const MediaInfo& info, FrameIndex& index, const std::atomic<bool>& stop) {
+  InputFile input;
+  if (input.Open(info.path) < 0) return mci::kCannotReadFile;
+  AVFormatContext* fmt = input.get();
+  if (!FindStreams(fmt, info, info.videoStream)) return mci::kCannotReadFile;
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != info.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+  if (info.byteSeek) av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE);
+  else avformat_seek_file(fmt, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0);
+  PacketScan scan = ScanPackets(fmt, info, nullptr, &stop);
+  if (stop || scan.packets.empty()) return mci::kCannotReadFile;
+  const Numbering numbering = NumberingOf(info, scan);
+  SaveIndex(info.path, {scan.packets, numbering});
+  index.Build(std::move(scan.packets), numbering);
+  ++IndexCounts().completedLater;
+  return mci::kOk;
 }
 
 uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason) {

@@ -2,6 +2,7 @@
 // scan of the video stream's packet headers. The decoders open their own readers from this.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <QString>
@@ -39,6 +40,9 @@ struct MediaInfo {
   std::shared_ptr<const AVCodecParameters> videoParameters;  // what the decoders start from
   std::shared_ptr<const AVCodecParameters> audioParameters;
   bool needsStreamInfo = false;  // streams are found only by reading (no header)
+  // False when `index` holds the start of a big file only (the rest is read in the background):
+  // frameCount is then the count the timestamps give, and stays what the session answers.
+  bool indexComplete = true;
 
   bool HasVideo() const { return videoStream >= 0; }
   bool HasAudio() const { return audioStream >= 0; }
@@ -52,6 +56,20 @@ bool FindStreams(AVFormatContext* fmt, const MediaInfo& info, int stream);
 
 // Opens and scans `path`. Returns 0 or an error code of mci/errors.h, with the reason in `reason`.
 uint32_t ProbeMedia(const QString& path, MediaInfo& info, QString& reason);
+
+// Reads a movie opened with an index of its start only (indexComplete false) through and builds
+// the whole index into `index`, keeping it in the index cache. Off the UI thread, without a time
+// limit; `stop` ends it early.
+uint32_t CompleteIndex(const MediaInfo& info, FrameIndex& index, const std::atomic<bool>& stop);
+
+// What the frame counts of this process came from (for tests and the benchmark).
+struct IndexCounters {
+  std::atomic<int> fromCache{0};       // index cache entries used
+  std::atomic<int> wholeScans{0};      // files read through at open
+  std::atomic<int> headScans{0};       // big files opened with their start's index
+  std::atomic<int> completedLater{0};  // their whole index read in the background
+};
+IndexCounters& IndexCounts();
 
 // The same in two steps, so that the first picture can be decoded while the frames are counted:
 // OpenMedia reads the header (everything but the frame index), ScanMedia then builds the index,

@@ -28,7 +28,10 @@ int MovieSession::CurrentPosition() const {
 }
 
 int MovieSession::PictureFrame(int position) const {
-  return std::clamp(position, 0, std::max(0, info_.frameCount - 1));
+  // Once the whole index is known, positions past its last frame show that frame.
+  int last = info_.frameCount;
+  if (worker_ && worker_->Complete()) last = std::min(last, worker_->Frames());
+  return std::clamp(position, 0, std::max(0, last - 1));
 }
 
 // The exact picture of the position (waiting for it, as "update" and "capture" must draw it);

@@ -20,6 +20,8 @@ MovieSession::MovieSession(std::shared_ptr<MovieDeviceType> type)
 }
 
 MovieSession::~MovieSession() {
+  stopIndexing_ = true;
+  if (indexer_.joinable()) indexer_.join();
   type_->leftVolume = leftVolume_;
   type_->rightVolume = rightVolume_;
   presenter_.Stop();
@@ -49,7 +51,8 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     QString scanReason;
     const bool indexed = IndexFromContainer(reader, info_);
     std::thread scan;
-    if (!indexed) scan = std::thread([&] { scanned = ScanMedia(reader, info_, scanReason); });
+    const auto count = [&] { scanned = ScanMedia(reader, info_, scanReason); };
+    if (!indexed && !StartThread(scan, count)) count();  // no thread to spare: one after the other
     worker_ = std::make_unique<CacheWorker>(
         info_, store_, [this] { presenter_.Post([this] { OnFocusFrame(); }); });
     QString firstReason;
@@ -61,7 +64,15 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     if (FramePtr first = store_.Find(0); first && !CacheBudgetFixed())
       store_.SetBudget(CacheBudgetFor(first->Bytes(), info_.Fps(), info_.index.LongestGroup(),
                                       CacheBoundFor(first->Bytes())));
-    worker_->Start();
+    if (!worker_->Start())
+      return reason = "The movie device cannot start its decoding thread.", mci::kDeviceFailed;
+    // A big file's index holds its start: the rest is read in the background (the count is
+    // what the timestamps say until then, see ScanMedia).
+    if (!info_.indexComplete)
+      StartThread(indexer_, [this] {
+        auto whole = std::make_shared<FrameIndex>();
+        if (CompleteIndex(info_, *whole, stopIndexing_) == mci::kOk) worker_->Adopt(std::move(whole));
+      });
     store_.Seek(0, 1);
     shown_ = store_.Find(0);
     shownFrame_ = 0;

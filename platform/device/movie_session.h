@@ -8,9 +8,11 @@
 //   movie_session.cpp   opening (header, frame count and first picture side by side) and closing
 //   movie_commands.cpp  the command table and each command's flags
 //   movie_playback.cpp  play, stop, seek; the presenter's tick; full screen
-//   media_probe.cpp     the file's streams and the frame index (from the container's index or a
-//                       scan of packet headers)
+//   media_probe.cpp     the file's streams and the frame index (from the container's index, the
+//                       index cache, or a scan of packet headers: a big file's ends at open and
+//                       the rest in the background)
 //   frame_index.cpp     frame numbers, keyframe groups, picture types (plain data)
+//   index_cache.cpp     the per-user cache of the frame indexes scans have read
 //   video_decoder.cpp   decoding a keyframe group from its keyframe, numbering the pictures
 //   frame_cache.cpp     decoded frames by number within a byte budget, ranked (plain data)
 //   frame_store.cpp     where the UI thread and the worker meet (cache, focus, wake-ups)
@@ -119,6 +121,8 @@ class MovieSession : public mci::Device {
   QPointer<QDialog> properties_;           // the configure dialog while it is open
   std::unique_ptr<AudioOutput> audio_;     // null without sound or sound device
   std::unique_ptr<CacheWorker> worker_;    // destroyed first: it uses the store and the media
+  std::thread indexer_;                    // reads a big file's index while the movie is open
+  std::atomic<bool> stopIndexing_{false};
   FrameConverter converter_;               // for update and capture
 
   PlayClock clock_;

@@ -50,6 +50,7 @@ bool VideoDecoder::Open(QString& error, InputFile* reader) {
   if (const int rc = OpenCodec(false); rc < 0)
     return error = "The decoder cannot start: " + AvErrorText(rc), false;
   packet_ = av_packet_alloc();
+  if (!packet_) return error = "Out of memory.", false;
   return true;
 }
 
@@ -58,7 +59,7 @@ int VideoDecoder::OpenCodec(bool threaded) {
   const AVCodecParameters* par = info_.videoParameters.get();
   codec_ = avcodec_alloc_context3(decoder_);
   if (!codec_) return AVERROR(ENOMEM);
-  avcodec_parameters_to_context(codec_, par);
+  if (const int rc = avcodec_parameters_to_context(codec_, par); rc < 0) return rc;
   codec_->thread_count = 1;
   if (threaded) {
     codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxDecodeThreads);
@@ -79,19 +80,23 @@ int VideoDecoder::OpenCodec(bool threaded) {
   return avcodec_open2(codec_, decoder_, nullptr);
 }
 
-void VideoDecoder::UseThreads() {
-  if (OpenCodec(true) < 0) OpenCodec(false);
+bool VideoDecoder::UseThreads() {
+  // Without threads when they cannot start; a decoder that cannot open at all is not kept (every
+  // group then fails to start, and its frames fail as the device's error).
+  const bool open = OpenCodec(true) >= 0 || OpenCodec(false) >= 0;
+  if (!open) avcodec_free_context(&codec_);
   // A fresh decoder has seen nothing: the next frames come from a StartGroup.
   group_ = -1;
   last_ = -1;
   cursor_ = -1;
   packetPending_ = flushed_ = ended_ = false;
+  return open;
 }
 
 bool VideoDecoder::SeekNear(int packet) {
   AVFormatContext* fmt = input_.get();
-  const PacketInfo& key = info_.index.Packet(packet);
-  if (const int64_t pos = info_.index.SeekPosition(packet); info_.byteSeek && pos >= 0)
+  const PacketInfo& key = index_->Packet(packet);
+  if (const int64_t pos = index_->SeekPosition(packet); info_.byteSeek && pos >= 0)
     return av_seek_frame(fmt, info_.videoStream, pos, AVSEEK_FLAG_BYTE) >= 0;
   const int64_t ts = key.dts != kNoTimestamp ? key.dts : key.pts;
   if (ts == kNoTimestamp) return false;
@@ -110,7 +115,7 @@ bool VideoDecoder::ReadPacket() {
 // Which index packet packet_ is: the one after the last when it is stored there, else the one at
 // its byte position; -1 for a packet the index leaves out (it gives no picture).
 int VideoDecoder::IndexPacketOf(const AVPacket* p) const {
-  const FrameIndex& index = info_.index;
+  const FrameIndex& index = *index_;
   const int next = cursor_ + 1;
   const bool nextFits = cursor_ >= 0 && next < index.FrameCount();
   if (info_.typedCodec && !PictureType(info_.typedCodec, p->data, p->size)) return -1;  // headers only
@@ -128,7 +133,7 @@ int VideoDecoder::IndexPacketOf(const AVPacket* p) const {
 // Gives packet_ its frame number as its timestamp, which the decoder hands on to its picture.
 void VideoDecoder::Stamp(int packet) {
   cursor_ = packet >= 0 ? packet : cursor_;
-  packet_->pts = packet >= 0 ? info_.index.FrameOfPacket(packet) : AV_NOPTS_VALUE;
+  packet_->pts = packet >= 0 ? index_->FrameOfPacket(packet) : AV_NOPTS_VALUE;
   packet_->dts = AV_NOPTS_VALUE;
 }
 
@@ -153,20 +158,21 @@ bool VideoDecoder::ReadToKey(const PacketInfo& key) {
 }
 
 bool VideoDecoder::StartGroup(int group) {
-  const PacketInfo& key = info_.index.Packet(info_.index.GroupPacket(group));
+  const PacketInfo& key = index_->Packet(index_->GroupPacket(group));
+  if (!codec_) return false;
   avcodec_flush_buffers(codec_);
-  bool found = SeekNear(info_.index.GroupPacket(group)) && ReadToKey(key);
+  bool found = SeekNear(index_->GroupPacket(group)) && ReadToKey(key);
   if (!found) {  // the seek landed badly: read from the start of the file
-    const PacketInfo& first = info_.index.Packet(0);
+    const PacketInfo& first = index_->Packet(0);
     const int64_t ts = first.dts != kNoTimestamp ? first.dts : first.pts;
     if (ts == kNoTimestamp ||
         av_seek_frame(input_.get(), info_.videoStream, ts, AVSEEK_FLAG_BACKWARD) < 0)
       av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE);
-    found = ReadToKey(key) || (info_.index.GroupPacket(group) == 0 && packet_->size > 0);
+    found = ReadToKey(key) || (index_->GroupPacket(group) == 0 && packet_->size > 0);
   }
   group_ = found ? group : -1;
-  first_ = info_.index.GroupFirstFrame(group);
-  if (found && info_.index.Stamped()) Stamp(info_.index.GroupPacket(group));
+  first_ = index_->GroupFirstFrame(group);
+  if (found && index_->Stamped()) Stamp(index_->GroupPacket(group));
   given_ = 0;
   last_ = -1;
   packetPending_ = found;
@@ -189,10 +195,10 @@ bool VideoDecoder::FirstFrame(DecodedFrame& out) {
 
 int VideoDecoder::FrameNumberOf(const AVFrame* frame) const {
   if (unindexed_) return 0;
-  if (info_.index.Stamped()) return frame->pts != AV_NOPTS_VALUE ? int(frame->pts) : -1;
-  if (info_.index.Order() == Numbering::kTimestampSet) {
+  if (index_->Stamped()) return frame->pts != AV_NOPTS_VALUE ? int(frame->pts) : -1;
+  if (index_->Order() == Numbering::kTimestampSet) {
     const int64_t pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
-    if (pts != AV_NOPTS_VALUE) return info_.index.FrameOfPts(pts);
+    if (pts != AV_NOPTS_VALUE) return index_->FrameOfPts(pts);
     return last_ + 1;
   }
   return first_ + given_;
@@ -207,7 +213,7 @@ bool VideoDecoder::Next(DecodedFrame& out) {
     const int rc = avcodec_receive_frame(codec_, frame);
     if (rc == 0) {
       // Counted frames start at the keyframe's own picture.
-      if (!unindexed_ && info_.index.Order() == Numbering::kCounted && given_ == 0 && !frame->key_frame &&
+      if (!unindexed_ && index_->Order() == Numbering::kCounted && given_ == 0 && !frame->key_frame &&
           frame->pict_type != AV_PICTURE_TYPE_I) {
         av_frame_unref(frame);
         continue;
@@ -235,7 +241,7 @@ bool VideoDecoder::Next(DecodedFrame& out) {
         packetPending_ = false;  // before the first keyframe: FFmpeg shows nothing for it
         continue;
       }
-      if (packetPending_ && !unindexed_ && info_.index.Stamped()) Stamp(IndexPacketOf(packet_));
+      if (packetPending_ && !unindexed_ && index_->Stamped()) Stamp(IndexPacketOf(packet_));
       if (packetPending_ && (packet_->flags & AV_PKT_FLAG_KEY)) keySent_ = true;
     }
     if (packetPending_) {

@@ -24,7 +24,7 @@ struct DecodedFrame {
 
 class VideoDecoder {
  public:
-  explicit VideoDecoder(const MediaInfo& info) : info_(info) {}
+  explicit VideoDecoder(const MediaInfo& info) : info_(info), index_(&info.index) {}
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
@@ -35,7 +35,8 @@ class VideoDecoder {
   // Restarts the decoder with its threads, for decoding on after the first picture (on the
   // worker's thread, so that starting them does not delay the open). The next frames come from a
   // StartGroup.
-  void UseThreads();
+  // False when no decoder could be started.
+  bool UseThreads();
   // Positions the reader at a group's keyframe; the next frames come from there.
   bool StartGroup(int group);
   // The file's first picture (frame 0), read from the start without the frame index, which may
@@ -43,6 +44,14 @@ class VideoDecoder {
   bool FirstFrame(DecodedFrame& out);
   // The next picture in presentation order. False at the end of the stream or on a failure.
   bool Next(DecodedFrame& out);
+
+  // Decodes by another index from now on (the whole file's, once read); the next frames come
+  // from a StartGroup. The index must outlive its use.
+  void SetIndex(const FrameIndex* index) {
+    index_ = index;
+    group_ = last_ = cursor_ = -1;
+  }
+  const FrameIndex& Index() const { return *index_; }
 
   bool Started() const { return group_ >= 0; }
   int Group() const { return group_; }
@@ -58,6 +67,7 @@ class VideoDecoder {
   void Stamp(int packet);
 
   const MediaInfo& info_;
+  const FrameIndex* index_;  // info_.index, or the whole file's when that came later
   InputFile input_;
   int OpenCodec(bool threaded);  // (re)opens codec_; an FFmpeg error code
 

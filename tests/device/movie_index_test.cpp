@@ -1,11 +1,18 @@
 // Frame numbering on the movies that real recordings are: transport streams joined end to end or
 // damaged, program streams cut in the middle, variable frame rate. Frame n must be the n-th
 // picture FFmpeg itself shows when it decodes the file from its start (moviegen::ProbeMovie).
+// Big files open from their ends and are read in the background; the index cache keeps what was
+// read.
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <random>
 
 #include "tests/device/device_fixture.h"
+#include "platform/device/index_cache.h"
+#include "platform/device/media_probe.h"
 #include "platform/mci/errors.h"
 
 namespace devtest {
@@ -43,6 +50,16 @@ bool RunFfmpeg(const QStringList& args) {
 
 class IndexTest : public DeviceTest {
  protected:
+  // Each test has an index cache of its own.
+  void SetUp() override {
+    DeviceTest::SetUp();
+    previousCache_ = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", dir_.filePath("cache").toUtf8());
+  }
+  void TearDown() override {
+    DeviceTest::TearDown();
+    qputenv("XDG_CACHE_HOME", previousCache_);
+  }
   // Opens `path` and checks that its length is what FFmpeg shows and that seeks to `frames`
   // (all of them when empty) show FFmpeg's picture for them.
   void ExpectFramesAsFfmpegShows(const QString& path, QList<int> frames = {}) {
@@ -64,6 +81,7 @@ class IndexTest : public DeviceTest {
     Send("close MovieFile");
   }
   QTemporaryDir dir_;
+  QByteArray previousCache_;
 };
 
 TEST_F(IndexTest, TwoTransportStreamsJoinedSeekExactlyInBothHalves) {
@@ -180,6 +198,99 @@ TEST_F(IndexTest, AFrameThatFailedIsDecodedAgainOnTheNextSeek) {
     ASSERT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(n)), 0u) << n;
     EXPECT_EQ(Picture(), n);
   }
+}
+
+// The index counters' values now.
+struct Counts {
+  int fromCache, wholeScans, headScans, completedLater;
+  static Counts Now() {
+    const dev::IndexCounters& c = dev::IndexCounts();
+    return {c.fromCache, c.wholeScans, c.headScans, c.completedLater};
+  }
+};
+
+TEST_F(IndexTest, ABigTransportStreamOpensFromItsEndsAndIsReadOnceInTheBackground) {
+  // 300 frames padded to 60 Mbit/s: about 90 MB, most of it the null packets of a broadcast mux.
+  moviegen::Spec s;
+  s.container = "ts", s.codec = "mpeg2video", s.frames = 300, s.gop = 15, s.bframes = 2, s.audio = true;
+  const QString small = MakeIn(dir_.path(), "small.ts", s);
+  const QString big = dir_.filePath("big.ts");
+  ASSERT_TRUE(RunFfmpeg({"-i", small, "-map", "0", "-c", "copy", "-muxrate", "60M", big}));
+  ASSERT_GT(QFileInfo(big).size(), 64 << 20);
+
+  // The first open reads the ends; the length is exact at once.
+  Counts before = Counts::Now();
+  Open(big);
+  EXPECT_EQ(Counts::Now().headScans, before.headScans + 1);
+  EXPECT_EQ(Counts::Now().wholeScans, before.wholeScans) << "the open did not read the file through";
+  EXPECT_EQ(Number("length"), 300);
+  EXPECT_EQ(Picture(), 0);
+  // A seek past the part read waits for the background reader to get there.
+  for (int n : {299, 150, 7, 298}) {
+    ASSERT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(n)), 0u) << n << ": " << interpreter_.ErrorText(0).toStdString();
+    EXPECT_EQ(Picture(), n);
+  }
+  for (int i = 0; i < 6000 && Counts::Now().completedLater == before.completedLater; ++i) Pump(10);
+  EXPECT_EQ(Counts::Now().completedLater, before.completedLater + 1);
+  ASSERT_EQ(Send("seek MovieFile wait to 212"), 0u);
+  EXPECT_EQ(Picture(), 212);
+  EXPECT_EQ(Number("length"), 300);
+  Send("close MovieFile");
+
+  // The second open is served from the index cache: nothing is scanned.
+  before = Counts::Now();
+  Open(big);
+  EXPECT_EQ(Counts::Now().fromCache, before.fromCache + 1);
+  EXPECT_EQ(Counts::Now().headScans, before.headScans);
+  EXPECT_EQ(Number("length"), 300);
+  for (int n : {299, 100}) {
+    ASSERT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(n)), 0u) << n;
+    EXPECT_EQ(Picture(), n);
+  }
+  Send("close MovieFile");
+}
+
+TEST_F(IndexTest, TheIndexCacheIgnoresStaleAndBrokenEntries) {
+  moviegen::Spec s;
+  s.container = "ts", s.codec = "mpeg2video", s.frames = 90, s.gop = 15, s.bframes = 2;
+  const QString path = MakeIn(dir_.path(), "cached.ts", s);
+  s.frames = 60;
+  const QString shorter = MakeIn(dir_.path(), "shorter.ts", s);
+  const auto openCounting = [&](int frames) {
+    const Counts before = Counts::Now();
+    Open(path);
+    EXPECT_EQ(Number("length"), frames);
+    EXPECT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(frames - 1)), 0u);
+    EXPECT_EQ(Picture(), frames - 1);
+    Send("close MovieFile");
+    const Counts after = Counts::Now();
+    return std::pair(after.fromCache - before.fromCache, after.wholeScans - before.wholeScans);
+  };
+  EXPECT_EQ(openCounting(90), std::pair(0, 1)) << "first open: scanned";
+  EXPECT_EQ(openCounting(90), std::pair(1, 0)) << "second open: from the cache";
+  const QStringList entries = QDir(dev::IndexCacheFolder()).entryList({"*.index"}, QDir::Files);
+  ASSERT_EQ(entries.size(), 1);
+  const QString entry = dev::IndexCacheFolder() + "/" + entries[0];
+
+  // Another movie in the file's place (a new size and time): the entry is stale.
+  QFile::remove(path);
+  QFile::copy(shorter, path);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+  f.close();
+  EXPECT_EQ(openCounting(60), std::pair(0, 1)) << "stale: scanned again";
+  EXPECT_EQ(openCounting(60), std::pair(1, 0));
+
+  // Broken entries: cut short, a byte changed, not an entry at all.
+  const QByteArray good = ReadAll(entry);
+  QByteArray flipped = good;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+  for (const QByteArray& broken : {good.left(good.size() / 2), flipped, QByteArray("not an index")}) {
+    WriteAll(entry, broken);
+    EXPECT_EQ(openCounting(60), std::pair(0, 1)) << "broken: scanned again";
+  }
+  EXPECT_EQ(ReadAll(entry), good) << "the scan wrote the entry again";
 }
 
 }  // namespace
