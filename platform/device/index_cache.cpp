@@ -117,6 +117,8 @@ bool LoadIndex(const QString& path, CachedIndex& out) {
   return true;
 }
 
+void ForgetIndex(const QString& path) { QFile::remove(EntryPath(path)); }
+
 void SaveIndex(const QString& path, const CachedIndex& index) {
   const FileStamp stamp = StampOf(path);
   if (stamp.size < 0 || index.packets.empty()) return;

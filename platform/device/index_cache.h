@@ -25,5 +25,7 @@ QString IndexCacheFolder();
 bool LoadIndex(const QString& path, CachedIndex& out);
 // Stores the entry (replacing the file's old one), then trims the folder to its size.
 void SaveIndex(const QString& path, const CachedIndex& index);
+// Removes the file's entry, if any (its next open scans again).
+void ForgetIndex(const QString& path);
 
 }  // namespace dev

@@ -189,7 +189,7 @@ struct PacketScan {
 // Files up to kWholeScanBytes are read through at open. Bigger ones are read kHeadBytes from the
 // start and kTailBytes (or kTailSeconds) from the end; their length follows from the timestamps,
 // and the rest is read in the background (CompleteIndex).
-constexpr int64_t kWholeScanBytes = 48ll << 20;
+constexpr int64_t kWholeScanBytes = 16ll << 20;
 constexpr int64_t kHeadBytes = 4ll << 20;
 constexpr int64_t kTailBytes = 2ll << 20;
 constexpr int kTailSeconds = 8;
@@ -427,6 +427,7 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
   const AVCodecID id = fmt->streams[info.videoStream]->codecpar->codec_id;
   const bool decodeOrder =
       NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
+  int sampleCount = 0;  // the frames of a sample index
   // Containers whose index lists every sample: no need to read the file through.
   if (NameIn(fmt->iformat->name, kSampleIndexFormats, std::size(kSampleIndexFormats))) {
     if (PacketsFromSampleIndex(fmt, info.videoStream, packets)) {
@@ -436,6 +437,12 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
       return true;
     }
     packets.clear();
+    // A variable rate: the packets are read for their timestamps, but the index's count holds.
+    AVStream* st = fmt->streams[info.videoStream];
+    for (int i = 0; i < avformat_index_get_entries_count(st); ++i) {
+      const AVIndexEntry* e = avformat_index_get_entry(st, i);
+      sampleCount += e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME);
+    }
     // Back to the first packet (of any stream: the read above may have gone past the others).
     avformat_seek_file(fmt, -1, INT64_MIN, INT64_MIN, INT64_MIN, 0);
   }
@@ -473,7 +480,8 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
   const int64_t headBytes = std::max<int64_t>(avio_tell(fmt->pb) - from, 1);
   KeepWholeStart(scan.packets, info.typedCodec != 0);
   UseIndex(info, std::move(scan.packets), numbering);
-  info.frameCount = std::max(info.index.FrameCount(), EstimateLength(info.index, tail, size - from, headBytes));
+  info.frameCount = sampleCount > 0 ? sampleCount
+                                    : std::max(info.index.FrameCount(), EstimateLength(info.index, tail, size - from, headBytes));
   info.seconds = info.frameCount / info.Fps();
   info.indexComplete = false;
   return true;
