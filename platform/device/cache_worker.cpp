@@ -108,18 +108,22 @@ bool CacheWorker::CanContinueTo(int frame) const {
   return Index().GroupOf(frame) <= std::max(decoder_.Group(), Index().GroupOf(last + 1));
 }
 
-void CacheWorker::MarkFailed(int frame) {
+// A failure counts for the seek it was decoded for: a later seek tries again, reading the file
+// afresh (what failed may have been bad data in the reader's buffer).
+void CacheWorker::MarkFailed(int frame, const Focus& focus) {
+  failedIn_ = focus.generation;
   {
     std::lock_guard lock(store_.mutex);
-    store_.failed.insert(frame);
+    if (store_.focus.generation == focus.generation) store_.failed.insert(frame);
   }
   store_.arrived.notify_all();
 }
 
-void CacheWorker::MarkSkipped(int from, int to) {
+void CacheWorker::MarkSkipped(int from, int to, const Focus& focus) {
+  failedIn_ = focus.generation;
   {
     std::lock_guard lock(store_.mutex);
-    for (int n = from; n < to; ++n)
+    for (int n = from; n < to && store_.focus.generation == focus.generation; ++n)
       if (!store_.cache.Contains(n)) store_.failed.insert(n);
   }
   store_.arrived.notify_all();
@@ -127,15 +131,16 @@ void CacheWorker::MarkSkipped(int from, int to) {
 
 // Decodes towards `want` (and on, forward, while the next frames are wanted).
 void CacheWorker::Fill(int want, Focus focus) {
+  if (failedIn_ && *failedIn_ != focus.generation && decoder_.Reread()) failedIn_.reset();
   int group = Index().GroupOf(want);
-  if (!CanContinueTo(want) && !decoder_.StartGroup(group)) return MarkFailed(want);
+  if (!CanContinueTo(want) && !decoder_.StartGroup(group)) return MarkFailed(want, focus);
   bool first = decoder_.LastFrame() < 0;
   for (;;) {
     DecodedFrame d;
-    if (!decoder_.Next(d)) return MarkFailed(want);
+    if (!decoder_.Next(d)) return MarkFailed(want, focus);
     if (first && d.number > want) {
       // The frame lies before this keyframe's pictures (an open group): start one group earlier.
-      if (group == 0 || !decoder_.StartGroup(--group)) return MarkFailed(want);
+      if (group == 0 || !decoder_.StartGroup(--group)) return MarkFailed(want, focus);
       continue;
     }
     first = false;
@@ -143,7 +148,7 @@ void CacheWorker::Fill(int want, Focus focus) {
     bool stop = false;
     Keep(d, focus, want, &stop);
     // Frames the decoder gave no picture for (damaged) cannot come: say so instead of retrying.
-    if (d.number > want) MarkSkipped(want, d.number);
+    if (d.number > want) MarkSkipped(want, d.number, focus);
     if (stop) return;
     if (d.number >= want) want = d.number + 1;
   }

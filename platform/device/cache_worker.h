@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/device/frame_store.h"
@@ -43,8 +44,8 @@ class CacheWorker {
   bool CanContinueTo(int frame) const;
   void Fill(int want, Focus focus);
   bool Keep(const DecodedFrame& d, const Focus& focus, int want, bool* stop);
-  void MarkFailed(int frame);
-  void MarkSkipped(int from, int to);  // frames in [from, to) not given by the decoder
+  void MarkFailed(int frame, const Focus& focus);
+  void MarkSkipped(int from, int to, const Focus& focus);  // frames in [from, to) not given by the decoder
 
   const MediaInfo& info_;
   FrameStore& store_;
@@ -55,6 +56,7 @@ class CacheWorker {
   std::shared_ptr<const FrameIndex> adopted_;  // the whole file's index, once taken
   std::atomic<int> frames_;
   std::atomic<bool> complete_;
+  std::optional<uint64_t> failedIn_;  // the seek generation of the last failure (worker thread)
   std::thread thread_;
 };
 

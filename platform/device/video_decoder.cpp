@@ -54,6 +54,18 @@ bool VideoDecoder::Open(QString& error, InputFile* reader) {
   return true;
 }
 
+bool VideoDecoder::Reread() {
+  InputFile fresh;
+  if (fresh.Open(info_.path) < 0 || !FindStreams(fresh.get(), info_, info_.videoStream)) return false;
+  AVFormatContext* fmt = fresh.get();
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (int(i) != info_.videoStream) fmt->streams[i]->discard = AVDISCARD_ALL;
+  input_.TakeFrom(fresh);
+  group_ = last_ = cursor_ = -1;
+  packetPending_ = flushed_ = ended_ = false;
+  return true;
+}
+
 int VideoDecoder::OpenCodec(bool threaded) {
   avcodec_free_context(&codec_);
   const AVCodecParameters* par = info_.videoParameters.get();

@@ -37,6 +37,10 @@ class VideoDecoder {
   // StartGroup.
   // False when no decoder could be started.
   bool UseThreads();
+  // Opens the file again, so that what is read next comes from the file and not from the old
+  // reader's buffer; the next frames come from a StartGroup. False (the old reader kept) when it
+  // cannot be opened.
+  bool Reread();
   // Positions the reader at a group's keyframe; the next frames come from there.
   bool StartGroup(int group);
   // The file's first picture (frame 0), read from the start without the frame index, which may
