@@ -9,6 +9,7 @@
 #include "platform/device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"
+#include "platform/ui/quit_signals.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "startup/startup.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   orb::WireFileDrops(player);
   orb::WireMediaKeys(player);
   const auto mediaService = orb::StartMediaService(player);  // none without a session bus
+  ui::RouteQuitSignals([&player] { orb::QuitAll(player); });  // kill, Ctrl+C, logout
   orb::StartUp(player, app.arguments().mid(1));
   const int status = app.exec();
 

@@ -134,7 +134,10 @@ void SoundSystem::RunStart() {
   lock.unlock();
   if (lost) SDL_CloseAudioDevice(lost);
   if (lost && sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO), sdlStarted_ = false;
-  if (!sdlStarted_) sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!sdlStarted_) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles its own quit signals
+    sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
   SDL_AudioDeviceID opened = 0;
   SDL_AudioSpec want{}, have{};
   if (sdlStarted_) {
