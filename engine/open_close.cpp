@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "panel/panel.h"
 #include "platform/desktop/movie_types.h"
+#include "platform/mci/grammar.h"
 #include "platform/mci/mci.h"
 #include "platform/ui/dialogs.h"
 #include "shell/form1.h"
@@ -162,7 +163,7 @@ void ReportUnopenable(Player& p, const QString& reason) {
 }
 
 int16_t OpenMovie(Player& p, QString& path) {
-  const QString open = QStringLiteral("open \"") + path + QStringLiteral("\" alias MovieFile style overlapped");
+  const QString open = QStringLiteral("open ") + mci::QuotedName(path) + QStringLiteral(" alias MovieFile style overlapped");
   if (mci::mciExecute(open) == 0) return ReportOpenFailure(p);
   ShowFileName(p, path);
   p.st.DeviceKind = ExtensionOfPath(path);

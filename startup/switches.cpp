@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <QFileInfo>
 
 #include "engine/engine.h"
 #include "panel/panel.h"
@@ -315,7 +316,8 @@ CommandLineParts SplitArguments(const QStringList& arguments) {
   CommandLineParts parts;
   QStringList switches;
   for (const QString& argument : arguments) {
-    if (switches.isEmpty() && !IsSwitchArgument(argument)) {
+    // A file that is there is a file name even where it reads as a switch ("--stop.avi", "/a/b.avi").
+    if (switches.isEmpty() && (!IsSwitchArgument(argument) || QFileInfo(argument).isFile())) {
       if (!argument.isEmpty()) parts.files << argument;
       continue;
     }

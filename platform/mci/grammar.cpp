@@ -25,16 +25,28 @@ const QSet<QString>& KnownVerbs() {
 
 bool IsBlank(QChar c) { return c.isSpace(); }
 
+// Reads the quoted word whose opening quote is at `pos` into `word` (doubled quotes made single);
+// returns the position after its closing quote, or -1 when it has none.
+qsizetype ReadQuoted(const QString& text, qsizetype pos, QString& word) {
+  word.clear();
+  for (qsizetype at = pos + 1;;) {
+    const qsizetype quote = text.indexOf(QLatin1Char('"'), at);
+    if (quote < 0) return -1;
+    word += QStringView(text).mid(at, quote - at);
+    if (quote + 1 < text.size() && text[quote + 1] == QLatin1Char('"')) {
+      word += QLatin1Char('"');
+      at = quote + 2;
+      continue;
+    }
+    return quote + 1;
+  }
+}
+
 // Reads the word starting at `pos` (not a blank) into `word`; returns the position after it, or -1
 // when a quoted word has no closing quote.
 qsizetype ReadWord(const QString& text, qsizetype pos, QString& word, bool& quoted) {
   quoted = text[pos] == QLatin1Char('"');
-  if (quoted) {
-    const qsizetype close = text.indexOf(QLatin1Char('"'), pos + 1);
-    if (close < 0) return -1;
-    word = text.mid(pos + 1, close - pos - 1);
-    return close + 1;
-  }
+  if (quoted) return ReadQuoted(text, pos, word);
   qsizetype end = pos;
   while (end < text.size() && !IsBlank(text[end])) ++end;
   word = text.mid(pos, end - pos);
@@ -70,13 +82,12 @@ uint32_t SplitOpenElement(const QString& rest, QString& element, QString& tail, 
                           QString& detail) {
   quoted = rest.startsWith(QLatin1Char('"'));
   if (quoted) {
-    const qsizetype close = rest.indexOf(QLatin1Char('"'), 1);
-    if (close < 0) {
+    const qsizetype end = ReadQuoted(rest, 0, element);
+    if (end < 0) {
       detail = QStringLiteral("A closing double quote is missing.");
       return kBadParameter;
     }
-    element = rest.mid(1, close - 1);
-    tail = rest.mid(close + 1);
+    tail = rest.mid(end);
     return kOk;
   }
   static const QRegularExpression keyword(QStringLiteral("(?:^|\\s)(?:alias|type|style)(?:\\s|$)"),
@@ -121,6 +132,12 @@ uint32_t TakeOpenNames(const QStringList& words, OpenRequest& request, QString& 
 }
 
 }  // namespace
+
+QString QuotedName(const QString& name) {
+  QString doubled = name;
+  doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
 
 uint32_t SplitWords(const QString& text, QStringList& words, QList<bool>* quoted) {
   words.clear();

@@ -3,7 +3,8 @@
 //   verb device [flags...]
 //
 // Words are separated by runs of blanks (trailing blanks are fine); a word that begins with a
-// double quote runs to the next double quote and may hold blanks. The verb is matched without
+// double quote runs to the next double quote that is not doubled and may hold blanks; a doubled
+// quote inside it stands for one quote ("a ""b"" c" is the name a "b" c). The verb is matched without
 // regard to case. "wait" and "notify" may stand anywhere after the device name; they set the flags
 // of Command and are not passed on. Numbers may carry a sign.
 //
@@ -21,6 +22,10 @@
 #include "platform/mci/device.h"
 
 namespace mci {
+
+// A name as one quoted word: in double quotes, each double quote in it doubled. Every name that
+// a command string carries (file names above all) is written so.
+QString QuotedName(const QString& name);
 
 // Splits a command into its words (quotes removed). Returns 0, or kBadParameter when a quote is
 // not closed. `quoted` (optional) receives, per word, whether it was written in quotes.

@@ -56,6 +56,28 @@ TEST_F(OpenClose, OpenAnAviSendsTheFullSequenceInOrder) {
                         }));
 }
 
+// The path travels as one quoted name, its quotes doubled, whatever it holds.
+TEST_F(OpenClose, OpenQuotesThePathWithItsQuotesDoubled) {
+  const struct {
+    QString path, sent, shown;
+  } cases[] = {
+      {"/films/a \"b\" c.avi", "open \"/films/a \"\"b\"\" c.avi\" alias MovieFile style overlapped", "a \"b\" c.avi"},
+      {"/films/\"\".avi", "open \"/films/\"\"\"\".avi\" alias MovieFile style overlapped", "\"\".avi"},
+      {"/films/x alias y type z.avi", "open \"/films/x alias y type z.avi\" alias MovieFile style overlapped", "x alias y type z.avi"},
+      {"/films/-wait to end.avi", "open \"/films/-wait to end.avi\" alias MovieFile style overlapped", "-wait to end.avi"},
+      {"/映画/日本語.avi", "open \"/映画/日本語.avi\" alias MovieFile style overlapped", "日本語.avi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    rec.Clear();
+    ASSERT_EQ(Open(c.path), 1);
+    ASSERT_FALSE(rec.Sent().isEmpty());
+    EXPECT_EQ(rec.Sent().front(), c.sent);
+    EXPECT_EQ(f.Label4.Caption(), c.shown);
+    CloseMovie(p);
+  }
+}
+
 TEST_F(OpenClose, OpenKeepsSizesVolumesAndLightsThePanel) {
   ASSERT_EQ(Open(QStringLiteral("/home/me/clip.Avi")), 1);
   EXPECT_EQ(p.st.DeviceKind, QStringLiteral("AVI"));

@@ -37,6 +37,11 @@ const CommandCase kCommandCases[] = {
     {"stop   ", mci::kNoDeviceName, "stop", "", {}, false, false},
     {"play \"\"", mci::kNoDeviceName, "play", "", {}, false, false},
     {"status \"x position", mci::kBadParameter, "", "", {}, false, false},
+    // A doubled quote inside a quoted word is one quote of the word.
+    {"status \"a \"\"b\"\" c\" mode", mci::kOk, "status", "a \"b\" c", {"mode"}, false, false},
+    {"status \"\"\"\"\"\" mode", mci::kOk, "status", "\"\"", {"mode"}, false, false},
+    {"status x \"\"\"\" wait", mci::kOk, "status", "x", {"\""}, true, false},
+    {"status \"a\"\" mode", mci::kBadParameter, "", "", {}, false, false},
 };
 
 TEST(Grammar, CommandsSplitIntoVerbDeviceArgsAndFlags) {
@@ -89,6 +94,9 @@ const OpenCase kOpenCases[] = {
     {"open x type", mci::kMissingParameter, "", "", "", {}, false},
     {"open \"x alias y", mci::kBadParameter, "", "", "", {}, false},
     {"open x alias \"y", mci::kBadParameter, "", "", "", {}, false},
+    {"open \"a \"\"b\"\" c.avi\" alias MovieFile style overlapped", mci::kOk, "a \"b\" c.avi", "MovieFile", "", {"style", "overlapped"}, false},
+    {"open \"\"\"q\"\"\" wait", mci::kOk, "\"q\"", "", "", {}, true},
+    {"open \"x\"\" alias m", mci::kBadParameter, "", "", "", {}, false},
 };
 
 TEST(Grammar, OpenTakesElementAliasAndType) {
@@ -109,6 +117,47 @@ TEST(Grammar, OpenTakesElementAliasAndType) {
     EXPECT_EQ(request.args, c.args);
     EXPECT_EQ(wait, c.wait);
   }
+}
+
+// Every name the player sends is written with QuotedName: it comes back whole from the open
+// command and as a device name, whatever words, quotes, blanks or characters it holds.
+TEST(Grammar, QuotedNamesComeBackWhole) {
+  const QString names[] = {
+      QStringLiteral("/tmp/a \"b\" c.avi"),
+      QStringLiteral("\""),
+      QStringLiteral("\"\"leading and trailing\"\""),
+      QStringLiteral("/films/x alias y type z style w.avi"),
+      QStringLiteral("/films/ alias  type  style .avi"),
+      QStringLiteral("/films/wait"),
+      QStringLiteral("/films/play to end wait notify"),
+      QStringLiteral("-x --mode=3 /SPEED 2000.avi"),
+      QStringLiteral("//server/share/a.avi"),
+      QStringLiteral("  blanks around  "),
+      QStringLiteral("tab\there"),
+      QStringLiteral("/映画/日本語 ファイル「一」.avi"),
+      QString(QChar(0xDCFF)) + QStringLiteral(".avi"),  // a byte that is not UTF-8, kept as its escape
+  };
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    mci::OpenRequest request;
+    bool wait = false;
+    QString detail;
+    ASSERT_EQ(mci::ParseOpen(QStringLiteral("open ") + mci::QuotedName(name) + QStringLiteral(" alias m wait"),
+                             request, wait, detail),
+              mci::kOk)
+        << detail.toStdString();
+    EXPECT_EQ(request.element, name);
+    EXPECT_EQ(request.alias, QStringLiteral("m"));
+    EXPECT_TRUE(request.args.isEmpty());
+    EXPECT_TRUE(wait);
+    mci::Command command;
+    ASSERT_EQ(mci::ParseCommand(QStringLiteral("status ") + mci::QuotedName(name) + QStringLiteral(" mode"),
+                                command, detail),
+              mci::kOk);
+    EXPECT_EQ(command.device, name);
+    EXPECT_EQ(command.args, QStringList{QStringLiteral("mode")});
+  }
+  EXPECT_EQ(mci::QuotedName(QStringLiteral("a \"b\" c.avi")), QStringLiteral("\"a \"\"b\"\" c.avi\""));
 }
 
 TEST(Grammar, IntegersMayCarryASign) {

@@ -2,6 +2,12 @@
 // and the real command interpreter, driven by the event loop) and as the program build/orbelle run
 // as a process with its message boxes answered automatically.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "platform/device/movie_device.h"
+#include "platform/mci/grammar.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/recorder.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -25,15 +32,17 @@ constexpr int kFrames = 10;  // frames of each test movie: 0.4 s at 25 frames a 
 // Short movies made for the test, each with its own name.
 class Movies {
  public:
-  QString Make(const QString& name, int frames = kFrames) {
+  QString Make(const QString& name, int frames = kFrames, bool audio = false) {
     moviegen::Spec spec;
     spec.path = dir_.filePath(name);
     spec.frames = frames;
+    spec.audio = audio;
     QString error;
     EXPECT_TRUE(moviegen::MakeMovie(spec, &error)) << error.toStdString();
     return spec.path;
   }
   QString Missing() const { return dir_.filePath(QStringLiteral("missing.avi")); }
+  QString Folder() const { return dir_.path(); }
 
  private:
   QTemporaryDir dir_;
@@ -117,23 +126,34 @@ class PlayerProcess : public ::testing::Test {
     bool finished = false;
     QString out, err;
   };
-  Result Run(const QStringList& arguments, bool offscreen = true, int ms = 30000) {
-    QProcess process;
+  // Starts the program in the movies' folder; `mciLog` (optional) receives every command sent.
+  void Start(QProcess& process, const QStringList& arguments, bool offscreen = true,
+             const QString& mciLog = QString()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
     env.insert(QStringLiteral("ORBELLE_DIALOGS"), QStringLiteral("auto"));
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    if (!mciLog.isEmpty()) env.insert(QStringLiteral("ORBELLE_MCI_LOG"), mciLog);
     if (offscreen) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     else env.remove(QStringLiteral("QT_QPA_PLATFORM")), env.remove(QStringLiteral("DISPLAY"));
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(movies.Folder());
     process.start(QStringLiteral(ORBELLE_PLAYER), arguments);
+  }
+  static Result Finish(QProcess& process, int ms) {
     Result r;
     r.finished = process.waitForFinished(ms);
     if (!r.finished) process.kill(), process.waitForFinished();
-    r.status = process.exitCode();
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     r.out = QString::fromUtf8(process.readAllStandardOutput());
     r.err = QString::fromUtf8(process.readAllStandardError());
     return r;
+  }
+  Result Run(const QStringList& arguments, bool offscreen = true, int ms = 30000,
+             const QString& mciLog = QString()) {
+    QProcess process;
+    Start(process, arguments, offscreen, mciLog);
+    return Finish(process, ms);
   }
   QTemporaryDir configDir;
   Movies movies;
@@ -168,6 +188,93 @@ TEST_F(PlayerProcess, AMissingFirstFileShowsTheBoxesAndEndsWithStatusOne) {
   EXPECT_EQ(r.err.count(QLatin1String("[message]")), 2) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(
       QStringLiteral("コマンドラインが不正です。指定されたファイルのOPENが不可能です。byORBL")));
+}
+
+QString ReadText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// kill, Ctrl+C and logout end a player that plays a movie within moments: the movie is closed,
+// the window's place written, and the status is 0.
+TEST_F(PlayerProcess, QuitSignalsEndAPlayingMovieWithStatusZeroAndItsSettingsWritten) {
+  // 10 s, repeated; its sound starts the sound system, which must leave the signals alone.
+  const QString movie = movies.Make(QStringLiteral("long.avi"), 250, true);
+  const struct {
+    int signo;
+    const char* name;
+  } quitSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+  for (const auto& s : quitSignals) {
+    SCOPED_TRACE(s.name);
+    const QString settings = configDir.filePath(QStringLiteral("ORBL220/ORBL220.ini"));
+    QDir().mkpath(QFileInfo(settings).path());
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Setting]\nChkMain0=1\nTxtMainX=1500\nTxtMainY=1500\n");
+    file.close();
+    const QString log = movies.Folder() + QStringLiteral("/commands-%1.log").arg(s.name);
+
+    QProcess process;
+    Start(process, {movie, QStringLiteral("/REPEAT"), QStringLiteral("/ORBLPOSITION"), QStringLiteral("200.100")},
+          true, log);
+    ASSERT_TRUE(process.waitForStarted(30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadText(log).contains(QLatin1String("play MovieFile")); }, 60000))
+        << ReadText(log).toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(pid_t(process.processId()), s.signo), 0);
+    const Result r = Finish(process, 30000);
+    std::printf("%s: the player ended %lld ms after the signal\n", s.name, (long long)clock.elapsed());
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(ReadText(log).contains(QLatin1String("close MovieFile"))) << ReadText(log).toStdString();
+    const QString written = ReadText(settings);
+    EXPECT_TRUE(written.contains(QLatin1String("TxtMainX=3000\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QLatin1String("TxtMainY=1500\n"))) << written.toStdString();
+  }
+}
+
+// A second quit signal ends a quit that hangs, at once.
+TEST(QuitSignals, ASecondSignalEndsAHangingQuit) {
+  QProcess probe;
+  probe.start(QStringLiteral(ORBELLE_QUIT_SIGNAL_PROBE), QStringList());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return probe.canReadLine() || probe.state() == QProcess::NotRunning; }, 30000));
+  ASSERT_EQ(probe.readLine().trimmed(), QByteArray("ready"));
+  ASSERT_EQ(::kill(pid_t(probe.processId()), SIGTERM), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return probe.canReadLine() || probe.state() == QProcess::NotRunning; }, 30000));
+  ASSERT_EQ(probe.readLine().trimmed(), QByteArray("quitting"));
+  EXPECT_FALSE(probe.waitForFinished(300));  // the quit hangs: the first signal does not end it
+  ASSERT_EQ(::kill(pid_t(probe.processId()), SIGTERM), 0);
+  ASSERT_TRUE(probe.waitForFinished(30000));
+  EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
+}
+
+// File names the command grammar or the switch reader could misread open from the command line:
+// quotes, blanks, the open command's words, leading dashes, Japanese text.
+TEST_F(PlayerProcess, NamesWithQuotesBlanksAndCommandWordsOpenFromTheCommandLine) {
+  const QString names[] = {
+      QStringLiteral("a \"b\" c.avi"),
+      QStringLiteral("\"\"quoted\"\".avi"),
+      QStringLiteral("x alias y type z style w wait to end.avi"),
+      QStringLiteral("--stop.avi"),
+      QStringLiteral("-x  two blanks.avi"),
+      QStringLiteral("日本語の 映画.avi"),
+  };
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    movies.Make(name);
+    const QString log = movies.Folder() + QStringLiteral("/commands.log");
+    QFile::remove(log);
+    const Result r = Run({name, QStringLiteral("/CLOSE")}, true, 60000, log);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("[message]"))) << r.err.toStdString();
+    const QString commands = ReadText(log);
+    EXPECT_TRUE(commands.contains(QStringLiteral("open ") + mci::QuotedName(name) +
+                                  QStringLiteral(" alias MovieFile style overlapped")))
+        << commands.toStdString();
+    EXPECT_TRUE(commands.contains(QLatin1String("play MovieFile"))) << commands.toStdString();
+  }
 }
 
 }  // namespace
