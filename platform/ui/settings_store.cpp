@@ -1,9 +1,13 @@
 // The settings file is a plain INI file: "[group]" lines and "key=value" lines. It is read whole
 // and written whole on every save, through a temporary file that replaces the old one only when
 // everything was written, so a failed save leaves the old file as it was. Lines it does not
-// understand, other groups and other keys are kept as they are.
+// understand, other groups and other keys (those of a newer version too) are kept byte for byte.
+// A file that exists but cannot be read is never replaced: saving then says so once on the
+// standard error and leaves the file alone.
 #include "platform/ui/settings_store.h"
 
+#include <cstdio>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +22,8 @@ struct IniLine {
   QString text;     // the whole line as stored (without the line end)
   QString group;    // the group the line belongs to (empty before the first group)
   QString key;      // for "key=value" lines: the key, else empty
+  QByteArray raw;   // the line's bytes as read, line end included (written back unchanged)
+  bool asRead = false;  // false for a line made or changed here: written from `text`
 };
 
 QString ConfigRoot() {
@@ -30,16 +36,20 @@ bool IsGroupLine(const QString& trimmed) {
   return trimmed.startsWith('[') && trimmed.endsWith(']') && trimmed.size() >= 2;
 }
 
-QList<IniLine> ParseIni(const QString& text) {
+QList<IniLine> ParseIni(const QByteArray& bytes) {
   QList<IniLine> lines;
   QString group;
-  const QStringList rows = text.split('\n');
-  for (int i = 0; i < rows.size(); ++i) {
-    QString row = rows[i];
+  for (qsizetype at = 0; at < bytes.size();) {
+    qsizetype end = bytes.indexOf('\n', at);
+    end = end < 0 ? bytes.size() : end + 1;
+    const QByteArray raw = bytes.mid(at, end - at);
+    at = end;
+    QString row = QString::fromUtf8(raw);
+    if (row.endsWith('\n')) row.chop(1);
     if (row.endsWith('\r')) row.chop(1);
-    if (i == rows.size() - 1 && row.isEmpty()) break;  // the end of the last line
     const QString trimmed = row.trimmed();
-    IniLine line{row, group, {}};
+    IniLine line{row, group, {}, raw, true};
+    if (!raw.endsWith('\n')) line.raw += '\n';  // the last line gets its line end
     if (IsGroupLine(trimmed)) {
       group = trimmed.mid(1, trimmed.size() - 2).trimmed();
       line.group = group;
@@ -61,10 +71,25 @@ QString ValueOf(const IniLine& line) {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QList<IniLine> ReadFile(const QString& path) {
+// The file's lines; none when it does not exist; nothing when it exists but cannot be read.
+std::optional<QList<IniLine>> ReadFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return ParseIni(QString::fromUtf8(file.readAll()));
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return QList<IniLine>();
+    return std::nullopt;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return ParseIni(bytes);
+}
+
+// Said once a run: the settings are not saved while the file cannot be read.
+void WarnUnreadable(const QString& path) {
+  static bool warned = false;
+  if (warned) return;
+  warned = true;
+  std::fprintf(stderr, "orbelle: the settings file %s cannot be read; settings are not saved, so that it is kept as it is\n",
+               qPrintable(path));
 }
 
 // Index of the key's line in the group, or -1.
@@ -96,14 +121,15 @@ QString OneLine(const QString& value) {
 void SetValue(QList<IniLine>& lines, const QString& section, const QString& key, const QString& value) {
   const QString text = key + "=" + OneLine(value);
   const int at = FindKey(lines, section, key);
-  if (at >= 0) {
+  if (at >= 0) {  // the line changes, its line end stays
     lines[at].text = text;
+    lines[at].raw = text.toUtf8() + (lines[at].raw.endsWith("\r\n") ? "\r\n" : "\n");
     return;
   }
   int end = EndOfGroup(lines, section);
   if (end < 0) {
-    if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty()) lines.append({QString(), lines.last().group, {}});
-    lines.append({"[" + section + "]", section, {}});
+    if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty()) lines.append({QString(), lines.last().group, {}, {}, false});
+    lines.append({"[" + section + "]", section, {}, {}, false});
     end = lines.size();
   } else {
     while (end > 0 && lines[end - 1].text.trimmed().isEmpty() && lines[end - 1].key.isEmpty() &&
@@ -111,7 +137,7 @@ void SetValue(QList<IniLine>& lines, const QString& section, const QString& key,
       --end;  // keep blank lines between groups after the new key
     }
   }
-  lines.insert(end, {text, section, key});
+  lines.insert(end, {text, section, key, {}, false});
 }
 
 bool WriteFile(const QString& path, const QList<IniLine>& lines) {
@@ -121,7 +147,7 @@ bool WriteFile(const QString& path, const QList<IniLine>& lines) {
   // would not see.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   QByteArray bytes;
-  for (const IniLine& line : lines) bytes += line.text.toUtf8() + '\n';
+  for (const IniLine& line : lines) bytes += line.asRead ? line.raw : line.text.toUtf8() + '\n';
   if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
     file.cancelWriting();
     return false;
@@ -137,17 +163,18 @@ QString SettingsFilePath(const QString& application) {
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultValue) {
-  const QList<IniLine> lines = ReadFile(SettingsFilePath(application));
-  const int at = FindKey(lines, section, key);
-  return at < 0 ? defaultValue : ValueOf(lines[at]);
+  const std::optional<QList<IniLine>> lines = ReadFile(SettingsFilePath(application));
+  const int at = lines ? FindKey(*lines, section, key) : -1;
+  return at < 0 ? defaultValue : ValueOf((*lines)[at]);
 }
 
 void SaveSetting(const QString& application, const QString& section, const QString& key,
                  const QString& value) {
   const QString path = SettingsFilePath(application);
-  QList<IniLine> lines = ReadFile(path);
-  SetValue(lines, section, key, value);
-  WriteFile(path, lines);  // a failed save keeps the old file; the caller has nothing to do
+  std::optional<QList<IniLine>> lines = ReadFile(path);
+  if (!lines) return WarnUnreadable(path);
+  SetValue(*lines, section, key, value);
+  WriteFile(path, *lines);  // a failed save keeps the old file; the caller has nothing to do
 }
 
 }  // namespace ui

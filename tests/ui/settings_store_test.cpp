@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -74,8 +77,26 @@ TEST_F(SettingsStoreTest, KeepsUnknownLinesGroupsAndComments) {
   WriteRaw("; a comment\r\n[General]\r\nfoo = bar\r\n\r\n[Setting]\r\nA=1\r\nnonsense line\r\n");
   ui::SaveSetting(kApp, "Setting", "B", "2");
   ui::SaveSetting(kApp, "Setting", "A", "3");
-  EXPECT_EQ(ReadRaw(), QByteArray("; a comment\n[General]\nfoo = bar\n\n[Setting]\nA=3\nnonsense line\nB=2\n"));
+  EXPECT_EQ(ReadRaw(), QByteArray("; a comment\r\n[General]\r\nfoo = bar\r\n\r\n[Setting]\r\nA=3\r\nnonsense line\r\nB=2\n"));
   EXPECT_EQ(ui::GetSetting(kApp, "General", "foo", "?"), "bar");
+}
+
+// A file written by a newer version: its groups and keys, bytes that are not UTF-8 and a last line
+// without its end are kept byte for byte; only the line of the key written changes.
+TEST_F(SettingsStoreTest, RewriteKeepsEveryOtherLineByteForByte) {
+  const QByteArray newer(
+      "[Setting]\nChkMain0=1\nTxtMainX=1500\nFutureKey=\xff\xfe raw \x80 bytes\n"
+      "[Version 3 Group]\nLayout={\"a\": [1, 2]}\n  indented = kept  \n\xe6\x97\xa5\xe6\x9c\xac=\xe8\xaa\x9e\n"
+      "[setting]\nLast=no line end");
+  WriteRaw(newer);
+  ui::SaveSetting(kApp, "Setting", "TxtMainX", "3000");
+  QByteArray expected = newer;
+  expected.replace("TxtMainX=1500", "TxtMainX=3000");
+  EXPECT_EQ(ReadRaw(), expected + "\n");
+  ui::SaveSetting(kApp, "Version 3 Group", "New", "1");
+  EXPECT_EQ(ReadRaw(), QByteArray(expected).replace("\xe8\xaa\x9e\n", "\xe8\xaa\x9e\nNew=1\n") + "\n");
+  EXPECT_EQ(ui::GetSetting(kApp, "Version 3 Group", "Layout", "?"), "{\"a\": [1, 2]}");
+  EXPECT_EQ(ui::GetSetting(kApp, "Version 3 Group", "日本", "?"), "語");
 }
 
 TEST_F(SettingsStoreTest, BrokenFilesNeverCrashAndGiveDefaults) {
@@ -126,6 +147,81 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderKeepsTheOldFile) {
   if (writable) GTEST_SKIP() << "folder permissions do not bind this user";
   EXPECT_EQ(ReadRaw(), before);
   EXPECT_EQ(FilesIn(folder), QStringList{"ORBL220.ini"});
+}
+
+// While it lasts, file permissions bind this process even when it runs as root (the effective
+// user becomes nobody, the folders are opened to it).
+class AsOtherUser {
+ public:
+  explicit AsOtherUser(const QStringList& folders) {
+    if (::geteuid() != 0) return;
+    for (const QString& folder : folders)
+      QFile::setPermissions(folder, QFile::Permissions(0x7777));
+    switched_ = ::seteuid(65534) == 0;
+  }
+  ~AsOtherUser() {
+    if (switched_) (void)!::seteuid(0);
+  }
+
+ private:
+  bool switched_ = false;
+};
+
+// The standard error of the code run in `body`.
+template <typename F>
+QString StandardErrorOf(F body) {
+  std::fflush(stderr);
+  QTemporaryFile capture;
+  EXPECT_TRUE(capture.open());
+  const int saved = ::dup(2);
+  ::dup2(capture.handle(), 2);
+  body();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  capture.seek(0);
+  return QString::fromUtf8(capture.readAll());
+}
+
+// A settings file that exists but cannot be read is never replaced: no key is saved, the file
+// stays byte for byte, and the standard error says so once a run.
+TEST_F(SettingsStoreTest, UnreadableFileIsNeverReplaced) {
+  const QString folder = dir_.path() + "/ORBL220";
+  const QByteArray before("[Setting]\nChkMain0=1\nTxtMainX=1500\n[Newer]\nKept=yes\n");
+  int warnings = 0;
+
+  // No permission to read it.
+  WriteRaw(before);
+  QFile::setPermissions(FilePath(), QFile::WriteOwner);
+  {
+    AsOtherUser user({dir_.path(), folder});
+    QFile probe(FilePath());
+    ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file reads after all";
+    const QString err = StandardErrorOf([] {
+      ui::SaveSetting(kApp, "Setting", "TxtMainX", "3000");
+      ui::SaveSetting(kApp, "Setting", "TxtMainY", "3000");
+    });
+    warnings += int(err.count("cannot be read"));
+    EXPECT_LE(err.count("cannot be read"), 1) << err.toStdString();
+    EXPECT_TRUE(err.isEmpty() || err.contains(FilePath())) << err.toStdString();
+    EXPECT_EQ(ui::GetSetting(kApp, "Setting", "ChkMain0", "default"), "default");
+    EXPECT_EQ(FilesIn(folder), QStringList{"ORBL220.ini"});
+  }
+  QFile::setPermissions(FilePath(), QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(ReadRaw(), before);
+
+  // A link to a file that is not there (a settings file on a drive that is not mounted).
+  QFile::remove(FilePath());
+  ASSERT_TRUE(QFile::link(dir_.path() + "/unmounted/ORBL220.ini", FilePath()));
+  warnings += int(StandardErrorOf([] { ui::SaveSetting(kApp, "Setting", "TxtMainX", "3000"); }).count("cannot be read"));
+  EXPECT_EQ(QFileInfo(FilePath()).symLinkTarget(), dir_.path() + "/unmounted/ORBL220.ini");
+
+  // A folder where the file should be.
+  QFile::remove(FilePath());
+  ASSERT_TRUE(QDir().mkpath(FilePath() + "/inside"));
+  warnings += int(StandardErrorOf([] { ui::SaveSetting(kApp, "Setting", "TxtMainX", "3000"); }).count("cannot be read"));
+  EXPECT_TRUE(QFileInfo(FilePath() + "/inside").isDir());
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(SettingsStoreTest, ValuesStayOnOneLine) {
