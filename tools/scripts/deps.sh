@@ -14,6 +14,7 @@ ORBELLE_PACKAGES=(
   ffmpeg
   dbus playerctl
   pulseaudio pulseaudio-utils
+  clang libclang-rt-14-dev
 )
 
 orbelle_install_missing() {
