@@ -149,19 +149,30 @@ constexpr int kWideMarginRight = 400;   // twips the wide mode keeps from the sc
 
 // The wide mode may not stick out past the right edge of the screen.
 void KeepWideWindowOnScreen(Form1& f) {
-  const int limit = ui::ScreenWidthTwips() - (f.WidthTwips() + kWideMarginRight);
+  const int limit = ui::ScreenLeftTwips() + ui::ScreenWidthTwips() - (f.WidthTwips() + kWideMarginRight);
   if (f.LeftTwips() > limit) f.SetLeftTwips(limit);
 }
 
 // ---- The remembered position -------------------------------------------------------------------
 
+}  // namespace
+
+void PlaceAtRememberedPosition(Form1& f) {
+  const int tx = ui::TwipsPerPixelX(), ty = ui::TwipsPerPixelY();
+  const int left = ReadStoredTwips(QStringLiteral("TxtMainX"));
+  const int top = ReadStoredTwips(QStringLiteral("TxtMainY"));
+  const QRect window(left / tx, top / ty, f.WidthTwips() / tx, f.HeightTwips() / ty);
+  const QPoint at = ui::OntoAScreen(window);
+  f.SetLeftTwips(at.x() == window.left() ? left : at.x() * tx);
+  f.SetTopTwips(at.y() == window.top() ? top : at.y() * ty);
+}
+
+namespace {
+
 void PlaceAtStart(Form1& f) {
-  f.SetLeftTwips(ui::ScreenWidthTwips() - (f.WidthTwips() + kStartMarginRight));
-  f.SetTopTwips(kStartTop);
-  if (StoredReadsAs(QStringLiteral("ChkMain0"), 1)) {
-    f.SetLeftTwips(ReadStoredTwips(QStringLiteral("TxtMainX")));
-    f.SetTopTwips(ReadStoredTwips(QStringLiteral("TxtMainY")));
-  }
+  f.SetLeftTwips(ui::ScreenLeftTwips() + ui::ScreenWidthTwips() - (f.WidthTwips() + kStartMarginRight));
+  f.SetTopTwips(ui::ScreenTopTwips() + kStartTop);
+  if (StoredReadsAs(QStringLiteral("ChkMain0"), 1)) PlaceAtRememberedPosition(f);
 }
 
 // ---- Fonts -------------------------------------------------------------------------------------

@@ -22,6 +22,9 @@ struct FontSizes {
   int repeat;  // Label7
 };
 FontSizes FontSizesFor(int tx);
+// The remembered main-window place (TxtMainX, TxtMainY), brought back onto the primary screen when
+// it lies on no screen any more (its monitor unplugged).
+void PlaceAtRememberedPosition(Form1& f);
 
 // outline.cpp: the window outlines.
 using Outline = std::array<QPoint, 10>;

@@ -181,8 +181,7 @@ void MenuEnd(Player& p) {
 void MainWindowLoad(Player& p) {
   Form1* f = p.win.form1;
   if (!f || !StoredReadsAs(QStringLiteral("ChkMain0"), 1)) return;
-  f->SetLeftTwips(ReadStoredTwips(QStringLiteral("TxtMainX")));
-  f->SetTopTwips(ReadStoredTwips(QStringLiteral("TxtMainY")));
+  PlaceAtRememberedPosition(*f);
 }
 
 void MainWindowUnload(Player& p) {

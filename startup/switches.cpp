@@ -68,8 +68,10 @@ bool ApplyWindowPosition(Player& p, ParseGroup& scratch, const QString& value) {
   scratch.RawValue = NthField(value, 2, QStringLiteral("."));
   const int x = PositionPart(scratch.SwitchAt, ui::ScreenWidthPixels() - f->WidthTwips() / tx);
   const int y = PositionPart(scratch.RawValue, ui::ScreenHeightPixels() - f->HeightTwips() / ty);
-  f->SetLeftTwips(x * tx);
-  f->SetTopTwips(y * ty);
+  // On the primary screen, wherever it lies; a place far outside stays within 32 bits.
+  const auto twips = [](int64_t pixels, int t) { return int(std::clamp<int64_t>(pixels * t, INT32_MIN, INT32_MAX)); };
+  f->SetLeftTwips(twips(int64_t(ui::ScreenLeftPixels()) + x, tx));
+  f->SetTopTwips(twips(int64_t(ui::ScreenTopPixels()) + y, ty));
   return true;
 }
 
@@ -256,10 +258,10 @@ QString WindowPositionSwitch() {
   if (StoredReadsAs(QStringLiteral("ChkMain0"), 1)) return QString();
   const int corner = WholePart(ReadStoredNumber(QStringLiteral("Combo2")));
   if (corner < 1 || corner > 4) return QString();
-  int x = WholePart(ReadStoredNumber(QStringLiteral("TxtMainX")));
-  int y = WholePart(ReadStoredNumber(QStringLiteral("TxtMainY")));
-  if (corner == 3 || corner == 4) x = ui::ScreenWidthPixels() - x;
-  if (corner == 2 || corner == 4) y = ui::ScreenHeightPixels() - y;
+  int64_t x = WholePart(ReadStoredNumber(QStringLiteral("TxtMainX")));
+  int64_t y = WholePart(ReadStoredNumber(QStringLiteral("TxtMainY")));
+  if (corner == 3 || corner == 4) x = std::clamp<int64_t>(ui::ScreenWidthPixels() - x, INT32_MIN, INT32_MAX);
+  if (corner == 2 || corner == 4) y = std::clamp<int64_t>(ui::ScreenHeightPixels() - y, INT32_MIN, INT32_MAX);
   return QStringLiteral("/ORBLPOSITION %1.%2").arg(x).arg(y);
 }
 

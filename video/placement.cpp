@@ -103,8 +103,9 @@ void PlaceVideoWindow(Player& p, int16_t anchor) {
   if (!QueryWindowRect(r)) return;  // no window to place (a sound-only device)
   const int32_t screenW = RoundEven(double(ui::ScreenWidthTwips()) / ui::TwipsPerPixelX());
   const int32_t screenH = RoundEven(double(ui::ScreenHeightTwips()) / ui::TwipsPerPixelY());
-  const int32_t x = AnchorOffset(kAnchors[anchor].halvesX, screenW - r.w);
-  const int32_t y = AnchorOffset(kAnchors[anchor].halvesY, screenH - r.h);
+  // On the primary screen, wherever it lies on the desktop.
+  const int32_t x = ui::ScreenLeftPixels() + AnchorOffset(kAnchors[anchor].halvesX, screenW - r.w);
+  const int32_t y = ui::ScreenTopPixels() + AnchorOffset(kAnchors[anchor].halvesY, screenH - r.h);
   const QString blank = QStringLiteral(" ");
   mci::mciExecute(QStringLiteral("put MovieFile window at ") + SignedText(x) + blank + SignedText(y) + blank +
                   SignedText(r.w) + blank + SignedText(r.h) + QStringLiteral(" wait "));
