@@ -71,6 +71,39 @@ TEST_F(Wiring, VolumeLabelsMuteTheirChannel) {
   EXPECT_EQ(SentStarting(QStringLiteral("setaudio MovieFile right")).size(), 1);
 }
 
+// Each label reaches its own channel and only that: "L" the left one, "R" the right one, each back
+// to its own level (the two levels differ, so a swapped wire or level shows).
+TEST_F(Wiring, EachMuteLabelReachesItsOwnChannelOnly) {
+  rec.Answer(QStringLiteral("status MovieFile Left volume"), QStringLiteral("700"));
+  rec.Answer(QStringLiteral("status MovieFile Right volume"), QStringLiteral("300"));
+  OpenAMovie();
+  const uint32_t lit = form1->LblVolLeft.ForeColor();
+  const struct {
+    ui::Label* label;
+    ui::Label* other;
+    QStringList sent;  // muted, then back
+  } cases[] = {
+      {&form1->LblVolLeft, &form1->LblVolRight,
+       {"setaudio MovieFile left volume to 0 wait ", "setaudio MovieFile left volume to 700 wait "}},
+      {&form1->LblVolRight, &form1->LblVolLeft,
+       {"setaudio MovieFile right volume to 0 wait ", "setaudio MovieFile right volume to 300 wait "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent.front().toStdString());
+    rec.Clear();
+    c.label->Click();
+    EXPECT_EQ(rec.Sent(), QStringList{c.sent[0]});
+    EXPECT_NE(c.label->ForeColor(), lit);
+    EXPECT_EQ(c.other->ForeColor(), lit);
+    c.label->Click();
+    EXPECT_EQ(rec.Sent(), c.sent);
+    EXPECT_EQ(c.label->ForeColor(), lit);
+    EXPECT_EQ(c.other->ForeColor(), lit);
+  }
+  EXPECT_EQ(p.st.VolLeft, 700);
+  EXPECT_EQ(p.st.VolRight, 300);
+}
+
 TEST_F(Wiring, MenuEntriesReachTheirOperations) {
   OpenAMovie();
   form2->MnuProperty->trigger();
