@@ -9,6 +9,7 @@
 #include "platform/device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"
+#include "platform/ui/file_names.h"
 #include "platform/ui/quit_signals.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
   orb::WireMediaKeys(player);
   const auto mediaService = orb::StartMediaService(player);  // none without a session bus
   ui::RouteQuitSignals([&player] { orb::QuitAll(player); });  // kill, Ctrl+C, logout
-  orb::StartUp(player, app.arguments().mid(1));
+  orb::StartUp(player, ui::ArgumentsFromBytes(argc, argv));  // names that are not UTF-8 kept whole
   const int status = app.exec();
 
   // Windows unloaded just before the end are deleted here, and any still alive, before the device.

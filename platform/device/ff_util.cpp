@@ -8,6 +8,8 @@ extern "C" {
 
 #include <utility>
 
+#include "platform/ui/file_names.h"
+
 namespace dev {
 
 QString AvErrorText(int code) {
@@ -32,7 +34,7 @@ int InputFile::Open(const QString& path, const Deadline* deadline) {
   interrupt_->deadline = deadline;
   fmt_->interrupt_callback.callback = &InputFile::Interrupted;
   fmt_->interrupt_callback.opaque = interrupt_.get();
-  const QByteArray name = path.toUtf8();
+  const QByteArray name = ui::FileNameBytes(path);  // the name's own bytes, UTF-8 or not
   const int rc = avformat_open_input(&fmt_, name.constData(), nullptr, nullptr);
   if (rc < 0) fmt_ = nullptr;  // freed by avformat_open_input
   return rc;

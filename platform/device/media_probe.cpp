@@ -6,6 +6,10 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <QFileInfo>
 #include <atomic>
 #include <algorithm>
@@ -16,6 +20,7 @@ extern "C" {
 #include "platform/device/frame_image.h"
 #include "platform/device/index_cache.h"
 #include "platform/mci/errors.h"
+#include "platform/ui/file_names.h"
 
 namespace dev {
 namespace {
@@ -123,12 +128,17 @@ bool NameIn(const char* name, const char* const* list, size_t n) {
   return false;
 }
 
+// Looked up by the name's own bytes (UTF-8 or not).
 uint32_t CheckFile(const QString& path, QString& reason) {
-  const QFileInfo file(path);
-  if (!file.exists()) return reason = "The file does not exist: " + path, mci::kFileNotFound;
-  if (file.isDir() || !file.isReadable())
+  const QByteArray name = ui::FileNameBytes(path);
+  struct stat file = {};
+  if (::stat(name.constData(), &file) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return reason = "The file does not exist: " + path, mci::kFileNotFound;
     return reason = "The file cannot be read: " + path, mci::kCannotReadFile;
-  if (file.size() == 0) return reason = "The file is empty: " + path, mci::kUnsupportedFormat;
+  }
+  if (S_ISDIR(file.st_mode) || ::access(name.constData(), R_OK) != 0)
+    return reason = "The file cannot be read: " + path, mci::kCannotReadFile;
+  if (file.st_size == 0) return reason = "The file is empty: " + path, mci::kUnsupportedFormat;
   return mci::kOk;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/mci/grammar.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/recorder.h"
+#include "platform/ui/file_names.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "startup_fixture.h"
 #include "tools/moviegen/moviegen.h"
@@ -129,6 +130,11 @@ class PlayerProcess : public ::testing::Test {
   // Starts the program in the movies' folder; `mciLog` (optional) receives every command sent.
   void Start(QProcess& process, const QStringList& arguments, bool offscreen = true,
              const QString& mciLog = QString()) {
+    process.setProcessEnvironment(Environment(offscreen, mciLog));
+    process.setWorkingDirectory(movies.Folder());
+    process.start(QStringLiteral(ORBELLE_PLAYER), arguments);
+  }
+  QProcessEnvironment Environment(bool offscreen, const QString& mciLog) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
     env.insert(QStringLiteral("ORBELLE_DIALOGS"), QStringLiteral("auto"));
@@ -136,9 +142,7 @@ class PlayerProcess : public ::testing::Test {
     if (!mciLog.isEmpty()) env.insert(QStringLiteral("ORBELLE_MCI_LOG"), mciLog);
     if (offscreen) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     else env.remove(QStringLiteral("QT_QPA_PLATFORM")), env.remove(QStringLiteral("DISPLAY"));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(movies.Folder());
-    process.start(QStringLiteral(ORBELLE_PLAYER), arguments);
+    return env;
   }
   static Result Finish(QProcess& process, int ms) {
     Result r;
@@ -249,6 +253,33 @@ TEST(QuitSignals, ASecondSignalEndsAHangingQuit) {
   EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit);  // ended by the signal itself
 }
 
+// Names with quotes, blanks, the command words, leading dashes, Japanese text and bytes that are
+// not UTF-8 open and play through the real interpreter and movie device.
+TEST_F(LivePlayer, NamesOfEveryKindOpenAndPlay) {
+  const QByteArray names[] = {
+      "a \"b\" c.avi", "\"\"\".avi", "x alias y type z style w.avi", " wait", "to end notify.avi",
+      "-a --stop .avi", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xe3\x81\xae\xe6\x98\xa0\xe7\x94\xbb.avi",
+      "caf\xe9 \xff\xfe.avi",
+  };
+  QStringList files;
+  for (const QByteArray& bytes : names) {
+    const QString made = movies.Make(QStringLiteral("made.avi"));
+    const QByteArray folder = QFile::encodeName(movies.Folder());
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), (folder + '/' + bytes).constData()), 0);
+    files << ui::FileNameFromBytes(folder + '/' + bytes);
+  }
+  StartUp(p, files);
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QStringList seen = {p.st.MovieFileName};
+  const bool finished = WaitFor([&] {
+    if (p.st.FileOpen == 1 && seen.last() != p.st.MovieFileName) seen << p.st.MovieFileName;
+    return p.st.PlaylistIndex == files.size() + 1 && p.st.FileOpen == 0;
+  }, 60000);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(seen, files);
+  for (const auto& box : dialogs.shown) ADD_FAILURE() << box.text.toStdString();
+}
+
 // File names the command grammar or the switch reader could misread open from the command line:
 // quotes, blanks, the open command's words, leading dashes, Japanese text.
 TEST_F(PlayerProcess, NamesWithQuotesBlanksAndCommandWordsOpenFromTheCommandLine) {
@@ -275,6 +306,24 @@ TEST_F(PlayerProcess, NamesWithQuotesBlanksAndCommandWordsOpenFromTheCommandLine
         << commands.toStdString();
     EXPECT_TRUE(commands.contains(QLatin1String("play MovieFile"))) << commands.toStdString();
   }
+}
+
+// A name whose bytes are not UTF-8, given on the command line as those bytes.
+TEST_F(PlayerProcess, ANameThatIsNotUtf8OpensFromTheCommandLine) {
+  const QString made = movies.Make(QStringLiteral("made.avi"));
+  const QByteArray bytes("caf\xe9 \xff.avi");
+  ASSERT_EQ(::rename(QFile::encodeName(made).constData(), (QFile::encodeName(movies.Folder()) + '/' + bytes).constData()), 0);
+  const QString log = movies.Folder() + QStringLiteral("/commands.log");
+  QProcess shell;  // QProcess passes text; the shell passes the bytes
+  shell.setProcessEnvironment(Environment(true, log));
+  shell.setWorkingDirectory(movies.Folder());
+  shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf 'caf\\351 \\377.avi')\" /CLOSE"),
+                                          QStringLiteral(ORBELLE_PLAYER)});
+  const Result r = Finish(shell, 60000);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QLatin1String("[message]"))) << r.err.toStdString();
+  EXPECT_TRUE(ReadText(log).contains(QLatin1String("play MovieFile"))) << ReadText(log).toStdString();
 }
 
 }  // namespace
