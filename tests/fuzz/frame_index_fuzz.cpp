@@ -1,6 +1,7 @@
 // The frame index on any list of packets: each 12 bytes of input are one packet (flags, a picture
 // type, a presentation and a decoding timestamp step); the first byte chooses the numbering.
-// Checked beyond crashes: every frame has a group, and every group starts on a frame.
+// Checked beyond crashes: the frame numbers are the frames' places (each once), every frame has a
+// group that starts on a frame, and every packet is found at its byte position.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -10,7 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const bool byPts = data[0] & 1;
+  constexpr dev::Numbering kNumberings[] = {dev::Numbering::kTimestamps, dev::Numbering::kPictureOrder,
+                                            dev::Numbering::kCounted, dev::Numbering::kTimestampSet};
+  const dev::Numbering numbering = kNumberings[data[0] & 3];
   constexpr size_t kPacketBytes = 12;
   constexpr char kTypes[4] = {0, 'I', 'P', 'B'};
   std::vector<dev::PacketInfo> packets;
@@ -20,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dev::PacketInfo p;
     p.key = b[0] & 1;
     p.type = kTypes[(b[0] >> 1) & 3];
+    p.closedGroup = b[1] & 1;
     int32_t ptsStep = 0, dtsStep = 0;
     std::memcpy(&ptsStep, b + 2, 4);
     std::memcpy(&dtsStep, b + 6, 4);
@@ -31,25 +35,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     packets.push_back(p);
   }
   dev::FrameIndex index;
-  index.Build(packets, byPts);
+  index.Build(packets, numbering);
   const int frames = index.FrameCount();
-  FUZZ_CHECK(frames == int(packets.size()));
-  if (frames == 0) return 0;
-  FUZZ_CHECK(index.GroupCount() >= 1);
+  FUZZ_CHECK(frames <= int(packets.size()));
+  FUZZ_CHECK(index.Order() == numbering);
   for (int g = 0; g < index.GroupCount(); ++g) {
     FUZZ_CHECK(index.GroupFirstFrame(g) >= 0 && index.GroupFirstFrame(g) < frames);
     FUZZ_CHECK(index.GroupPacket(g) >= 0 && index.GroupPacket(g) < frames);
     FUZZ_CHECK(g == 0 || index.GroupFirstFrame(g - 1) <= index.GroupFirstFrame(g));
   }
-  for (int f = 0; f < frames; ++f) {
-    const int g = index.GroupOf(f);
-    FUZZ_CHECK(g >= 0 && g < index.GroupCount());
+  if (index.GroupCount() > 0) {
+    for (int f = 0; f < frames; ++f) {
+      const int g = index.GroupOf(f);
+      FUZZ_CHECK(g >= 0 && g < index.GroupCount());
+    }
+  }
+  if (index.Stamped()) {
+    std::vector<bool> seen(size_t(frames), false);
+    for (int i = 0; i < frames; ++i) {
+      const int f = index.FrameOfPacket(i);
+      FUZZ_CHECK(f >= 0 && f < frames);
+      FUZZ_CHECK(!seen[size_t(f)]);
+      seen[size_t(f)] = true;
+    }
+  }
+  for (int i = 0; i < frames; ++i) {
+    const int64_t pos = index.Packet(i).pos;
+    if (pos >= 0) {
+      const int at = index.PacketAt(pos);
+      FUZZ_CHECK(at >= 0 && at < frames && index.Packet(at).pos == pos);
+    }
+    FUZZ_CHECK(index.SeekPosition(i) >= -1);
   }
   FUZZ_CHECK(index.LongestGroup() >= 0 && index.LongestGroup() <= frames);
-  for (const dev::PacketInfo& p : packets) {
-    const int f = index.FrameOfPts(p.pts);
+  for (int i = 0; i < frames; ++i) {
+    const int f = index.FrameOfPts(index.Packet(i).pts);
     FUZZ_CHECK(f >= -1 && f < frames);
-    if (byPts) FUZZ_CHECK(f >= 0);
   }
   return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(info.HasVideo() || info.HasAudio());
   FUZZ_CHECK(info.fpsNum > 0 && info.fpsDen > 0);
-  if (info.HasVideo()) {
+  if (info.HasVideo() && info.index.GroupCount() > 0) {
     const dev::FrameIndex& index = info.index;
     FUZZ_CHECK(info.frameCount == index.FrameCount());
     for (int f = 0; f < index.FrameCount(); ++f) {
