@@ -183,9 +183,10 @@ TEST_F(MediaService, BadCallsNeverCrashOrQuit) {
   EXPECT_EQ(p.st.Speed, 500);
   setRate(-2);
   EXPECT_EQ(p.st.Speed, 500);
+  const int32_t paused = QueryPosition();  // wherever the fast play had got to
   Playerctl({QStringLiteral("position"), QStringLiteral("-3")});
   Playerctl({QStringLiteral("position"), QStringLiteral("99999")});
-  EXPECT_EQ(QueryPosition(), 0);
+  EXPECT_EQ(QueryPosition(), paused);
   EXPECT_FALSE(p.run.Ended);
   EXPECT_TRUE(dialogs.shown.empty());
 }
