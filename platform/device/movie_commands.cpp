@@ -111,7 +111,20 @@ uint32_t MovieSession::Play(const mci::Command& c, QString&) {
     return Fail(mci::kOutOfRange, QStringLiteral("Play cannot reach %1 from %2 in that direction.")
                                       .arg(FormatPosition(end), FormatPosition(start)));
   if (fullScreen && !info_.HasVideo()) return Fail(mci::kNoWindow, "The file has no pictures.");
+  if (ContinuesPlay(hasFrom, direction, fullScreen, c.wait)) {
+    clock_.SetEnd(end);
+    return mci::kOk;
+  }
   return StartPlay(start, end, direction, fullScreen, c.wait);
+}
+
+// A play without a start, in the direction and the window of the play under way, goes on with it:
+// its clock keeps the part of a frame it has run, so a control that repeats "play" while it is
+// held (the shuttle ring, every 10 ms) moves the movie on at its speed instead of starting again
+// at the whole frame each time.
+bool MovieSession::ContinuesPlay(bool hasFrom, int direction, bool fullScreen, bool wait) const {
+  return mode_ == PlayMode::kPlaying && !hasFrom && !wait && direction == clock_.Direction() &&
+         fullScreen == (fullScreen_ != nullptr);
 }
 
 uint32_t MovieSession::Stop(const mci::Command& c, QString&) {
@@ -255,6 +268,7 @@ uint32_t MovieSession::Set(const mci::Command& c, QString&) {
       if (!mci::ReadInteger(w[++i], v)) return Fail(mci::kBadInteger, c.args[i]);
       if (v < kMinSpeed || v > kMaxSetSpeed)
         return Fail(mci::kOutOfRange, QStringLiteral("Speeds run from %1 to %2.").arg(kMinSpeed).arg(kMaxSetSpeed));
+      if (v == speed_) continue;  // the speed in force: play and its sound go on untouched
       speed_ = v;
       if (mode_ == PlayMode::kPlaying) {
         clock_.SetSpeed(speed_, NowMs());

@@ -92,6 +92,7 @@ class MovieSession : public mci::Device {
   uint32_t Fail(uint32_t code, const QString& detail);
 
   // Play and presentation (movie_playback.cpp).
+  bool ContinuesPlay(bool hasFrom, int direction, bool fullScreen, bool wait) const;
   uint32_t StartPlay(int from, int to, int direction, bool fullScreen, bool wait);
   void PlayToEnd();  // "play ... wait"
   void StopPlay(PlayMode mode);

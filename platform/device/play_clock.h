@@ -18,6 +18,7 @@ class PlayClock {
   // Changes the speed from now on without a jump.
   void SetSpeed(int speed, double nowMs);
   void Stop(double nowMs);  // keeps the position it had reached
+  void SetEnd(int end) { end_ = end; }  // play goes on along the same line to another end
   // Holds the clock at its start position until Release gives the time it starts from (waiting
   // for the sound); a start time still ahead holds it until then.
   void Hold();

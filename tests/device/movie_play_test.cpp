@@ -129,6 +129,40 @@ TEST_F(DeviceTest, SpeedChangesWhilePlaying) {
   EXPECT_NEAR((p2 - p1) / (t.nsecsElapsed() / 1e9), 500, 25);
 }
 
+// A control that repeats "play" and the speed it holds (the shuttle ring, every 10 ms) moves the
+// movie on at that speed, both ways; a repeated play with another end plays on to that end.
+TEST_F(DeviceTest, PlayRepeatedWhilePlayingGoesOnAtItsSpeed) {
+  Open(TestMovies().fast);  // 250 fps
+  struct Case {
+    const char* play;
+    int from, speed;
+  } cases[] = {{"play MovieFile ", 100, 1100}, {"play MovieFile  reverse ", 900, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.play);
+    ASSERT_EQ(Send(QStringLiteral("seek MovieFile to %1").arg(c.from)), 0u);
+    ASSERT_EQ(Send(QStringLiteral("set MovieFile speed %1").arg(c.speed)), 0u);
+    ASSERT_EQ(Send(QString::fromLatin1(c.play)), 0u);
+    Pump(50);
+    const int p1 = Number("position");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 500) {
+      ASSERT_EQ(Send(QString::fromLatin1(c.play)), 0u);
+      ASSERT_EQ(Send(QStringLiteral("set MovieFile speed %1").arg(c.speed)), 0u);
+      Pump(10);
+    }
+    const int p2 = Number("position");
+    const double rate = std::abs(p2 - p1) / (t.nsecsElapsed() / 1e9);
+    Send("stop MovieFile");
+    EXPECT_NEAR(rate / 250.0, c.speed / 1000.0, c.speed / 1000.0 * 0.1);
+  }
+  ASSERT_EQ(Send("set MovieFile speed 1000"), 0u);
+  ASSERT_EQ(Send("play MovieFile from 0"), 0u);
+  ASSERT_EQ(Send("play MovieFile to 40"), 0u);
+  ASSERT_TRUE(PumpUntilStopped(5000));
+  EXPECT_EQ(Number("position"), 40);
+}
+
 TEST_F(DeviceTest, StopAndPauseKeepThePosition) {
   Open(TestMovies().mjpeg);
   ASSERT_EQ(Send("play MovieFile from 5"), 0u);
