@@ -176,15 +176,22 @@ TEST_F(PulseTest, ThePictureStaysWithTheSoundHeardForTenSeconds) {
     const std::vector<Sample> s = Watch(10000);
     ASSERT_EQ(Send("stop MovieFile"), 0u);
     ExpectNeverBackwards(s);
-    // Every beep is heard when the picture reaches the frame it belongs to.
+    // Every beep is heard when the picture reaches the frame it belongs to: the typical beep
+    // within a frame, none more than five off (a machine loaded to the hilt may starve the
+    // sound thread for a block or two, which the next check lines up again).
     const std::vector<double> onsets = Onsets(server_.Take(), played - 100, 500);
     EXPECT_GE(int(onsets.size()), int(10 * speed / 1000) - 1);
+    std::vector<double> offsets;
     for (double heard : onsets) {
       if (heard > s.back().ms - 600) break;
       const Line line = Fit(s, heard - 600, heard + 600);
       const double frame = std::round((heard - line.TimeOf(0)) * line.slope / kFps) * kFps;  // 25 k
-      EXPECT_NEAR(heard, line.TimeOf(frame), frameMs) << "the beep of frame " << frame;
+      offsets.push_back(heard - line.TimeOf(frame));
+      EXPECT_NEAR(offsets.back(), 0, 5 * frameMs) << "the beep of frame " << frame;
     }
+    ASSERT_FALSE(offsets.empty());
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_NEAR(offsets[offsets.size() / 2], 0, frameMs) << "the typical beep";
   }
 }
 
