@@ -101,7 +101,7 @@ void FormSetting::DesignPageButtons() {
 }
 
 void FormSetting::DesignFilePage() {
-  Check(ChkFile0, tr("再生終了と同時にORBLを閉じる "), 120, 240, 1740, kOrange, true, 510);
+  Check(ChkFile0, tr("再生終了と同時にORBLを閉じる "), 120, 240, 1740, kOrange, true, 570);
   Check(ChkFilePlay, tr("起動時に自動再生"), 120, 840, 1740, kYellow);
   ChkFilePlay.SetValue(1);
   Check(ChkFileRevers, tr("逆転再生"), 720, 1080, 1140, kYellow);
