@@ -13,6 +13,7 @@ class FormControl;
 class FormPicture;
 class Form3;
 class Form4;
+class FormSetting;
 
 // The windows of the run. A pointer is null while its window does not exist (before StartUp and
 // after QuitAll has unloaded it); handlers that let events run check it before they go on.
@@ -23,6 +24,7 @@ struct Windows {
   FormPicture* formPicture = nullptr;  // the capture window, while loaded
   Form3* form3 = nullptr;  // the help window, while loaded
   Form4* form4 = nullptr;  // the version dialog, while loaded
+  FormSetting* formSetting = nullptr;  // the settings window, while loaded
 };
 
 // The run as the start-up read it, and how it ends. File names may hold blanks, so the list of

@@ -6,6 +6,8 @@
 
 #include "engine/player.h"
 
+namespace ui { class CheckBox; class ComboBox; class Frame; class Label; class TextBox; }
+
 namespace orb {
 
 // control_panel.cpp: the control panel FormControl.
@@ -42,5 +44,26 @@ void ClickTryMpeg(Player& p);                            // CmdKavi "TryMpeg"
 void ClickRecover(Player& p);                            // CmdRecover "トラブル復旧"
 void ControlPanelKeyDown(Player& p, int& keyCode, int shift);
 void ControlPanelKeyUp(Player& p, int& keyCode, int shift);
+
+// settings_window.cpp: the settings window FormSetting.
+// Shows the window without making it modal (loading it first when needed); it keeps the focus:
+// the pop-up menu and the L key of the other windows.
+void ShowSettingWindow(Player& p);
+// Unloads the window if it is loaded: every key is written first.
+void UnloadSettingWindow(Player& p);
+void ShowStoredSettings(Player& p);  // every stored key into its control
+void StoreSettings(Player& p);       // every control into its key, in the order of the key table
+// The window's events (wired in startup/wiring.cpp).
+void SettingWindowLoad(Player& p);
+void SettingWindowUnload(Player& p);
+void SettingWindowKeyUp(Player& p, int& keyCode, int shift);
+void SettingPageClick(Player& p, int page);  // CmdSelect(page): the page slides into view
+void SettingPlayAtStartChanged(Player& p);   // ChkFilePlay: "逆転再生" only with play at start
+// ChkMain0, ChkCont0, ChkPict0: a remembered place disables the page's place frame.
+void SettingRememberChanged(Player& p, ui::CheckBox& box, ui::Frame& frame);
+// Combo2, CboCont0, CboPict0: entry 0 uses no distances.
+void SettingAnchorChanged(Player& p, ui::ComboBox& list, ui::TextBox& x, ui::TextBox& y, ui::Label& labelX,
+                          ui::Label& labelY);
+void SettingDistanceChanged(Player& p, ui::TextBox& box);  // a distance box holds a number text
 
 }  // namespace orb

@@ -100,6 +100,7 @@ void UnloadForm1(Player& p) {
 // The side windows come before the menu form and the main window, in the order settings, capture
 // window, control panel, version, help; each writes its place as it unloads, when asked to.
 void UnloadSideWindows(Player& p) {
+  UnloadSettingWindow(p);
   UnloadCaptureWindow(p);
   UnloadControlPanel(p);
   UnloadVersionDialog(p);

@@ -85,6 +85,7 @@ int32_t MicrosecondsToFrame(int64_t us, double fps);
 // The windows made when first shown are wired as they are made.
 void WireHelpWindow(Player& p, Form3& f);
 void WireVersionDialog(Player& p, Form4& f);
+void WireSettingWindow(Player& p, FormSetting& f);
 
 // auto_dialogs.cpp: the dialog layer of an unattended run (ORBELLE_DIALOGS=auto): every message
 // box is answered at once and written to the standard error, every file dialog is cancelled.

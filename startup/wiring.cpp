@@ -9,6 +9,7 @@
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "sidewindows/form_control.h"
+#include "sidewindows/form_setting.h"
 #include "sidewindows/sidewindows.h"
 #include "shell/form3.h"
 #include "shell/form4.h"
@@ -165,7 +166,7 @@ void WireMenu(Player& p, Form2& f) {
   OnItem(f, f.MnuOpen, [&p] { OpenFromDialog(p); });
   OnItem(f, f.MnuControl, [&p] { ShowControlPanel(p); });
   OnItem(f, f.MnuCapture, [&p] { ShowCaptureWindow(p); });
-  OnItem(f, f.MnuSetting, [] {});                         // the settings window lands with its issue
+  OnItem(f, f.MnuSetting, [&p] { ShowSettingWindow(p); });
   OnItem(f, f.MnuProperty, [&p] { ShowVideoProperties(p); });
   OnItem(f, f.MnuHowto, [&p] { ShowHelpWindow(p); });
   OnItem(f, f.MnuVer, [&p, &f] { QTimer::singleShot(0, &f, [&p] { ShowVersionDialog(p); }); });
@@ -238,6 +239,28 @@ void WireHelpWindow(Player& p, Form3& f) {
 void WireVersionDialog(Player& p, Form4& f) {
   f.Command1.Click = [&p] { UnloadVersionDialog(p); };
   f.Unload = [&p](int&) { VersionDialogUnload(p); };
+}
+
+// The settings window, wired when it is created. Its close box stores the settings as Q does.
+void WireSettingWindow(Player& p, FormSetting& f) {
+  f.Load = [&p] { SettingWindowLoad(p); };
+  f.Unload = [&p](int&) { SettingWindowUnload(p); };
+  f.KeyUp = [&p](int& code, int shift) { SettingWindowKeyUp(p, code, shift); };
+  for (size_t i = 0; i < f.CmdSelect.size(); ++i) f.CmdSelect[i]->Click = [&p, i] { SettingPageClick(p, int(i)); };
+  f.ChkFilePlay.Click = [&p] { SettingPlayAtStartChanged(p); };
+  f.ChkMain0.Click = [&p, &f] { SettingRememberChanged(p, f.ChkMain0, f.Frame2); };
+  f.ChkCont0.Click = [&p, &f] { SettingRememberChanged(p, f.ChkCont0, f.Frame1); };
+  f.ChkPict0.Click = [&p, &f] { SettingRememberChanged(p, f.ChkPict0, f.Frame4); };
+  f.Combo2.Click = [&p, &f] {
+    SettingAnchorChanged(p, f.Combo2, f.TxtMainX, f.TxtMainY, *f.Label1[0], *f.Label1[1]);
+  };
+  f.CboCont0.Click = [&p, &f] {
+    SettingAnchorChanged(p, f.CboCont0, f.TxtContX, f.TxtContY, *f.Label1[3], *f.Label1[2]);
+  };
+  f.CboPict0.Click = [&p, &f] {
+    SettingAnchorChanged(p, f.CboPict0, f.TxtPictX, f.TxtPictY, *f.Label1[4], *f.Label1[5]);
+  };
+  for (ui::TextBox* box : f.DistanceBoxes()) box->Change = [&p, box] { SettingDistanceChanged(p, *box); };
 }
 
 }  // namespace orb

@@ -127,6 +127,7 @@ void Control::ApplyColours() {
   if (foreSet_) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
       p.setColor(role, ColorFromRef(fore_));
+      p.setColor(QPalette::Disabled, role, QColor(128, 128, 128));  // a disabled control greys
     }
   }
   if (backSet_) {

@@ -32,6 +32,8 @@ class QComboBox;
 class QEventLoop;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -316,6 +318,16 @@ class Button : public Control {
   void SetCaption(const QString& text);
  private:
   QPushButton* button_;
+};
+
+// A window's menu bar: its menus in a row. Its height is the bar's own, in the window's units.
+class MenuBar : public Control {
+  Q_OBJECT
+ public:
+  explicit MenuBar(QWidget* parent);
+  QMenu* AddMenu(const QString& title);
+ private:
+  QMenuBar* bar_;
 };
 
 // A framed group with a caption; controls inside it take it as their parent.

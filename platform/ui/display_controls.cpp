@@ -105,9 +105,11 @@ void Frame::paintEvent(QPaintEvent*) {
   const int lineY = fm.height() / 2;
   const QRect box(0, lineY, width() - 1, height() - lineY - 1);
   const QColor base = ColorFromRef(back_);
-  p.setPen(base.darker(150));
+  // The etched line in shades of the face; on a dark face, in the system's grey and white.
+  const bool dark = base.lightness() < 64;
+  p.setPen(dark ? QColor(128, 128, 128) : base.darker(150));
   p.drawRect(box.adjusted(0, 0, -1, -1));
-  p.setPen(base.lighter(150));
+  p.setPen(dark ? QColor(255, 255, 255) : base.lighter(150));
   p.drawRect(box.adjusted(1, 1, 0, 0));
   if (caption_.isEmpty()) return;
   const int textW = fm.horizontalAdvance(caption_);

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -289,6 +292,18 @@ void HScrollBar::SetSteps(int small, int large) {
   bar_->setSingleStep(small);
   bar_->setPageStep(large);
 }
+
+// ---------------------------------------------------------------------------------------------
+// MenuBar
+
+MenuBar::MenuBar(QWidget* parent) : Control(parent), bar_(new QMenuBar(this)) {
+  clickOnRelease_ = false;
+  SetInner(bar_);
+  height_ = float(bar_->sizeHint().height()) * UnitsPerPixelY();
+  Reposition();
+}
+
+QMenu* MenuBar::AddMenu(const QString& title) { return bar_->addMenu(title); }
 
 // ---------------------------------------------------------------------------------------------
 // Button

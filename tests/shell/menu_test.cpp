@@ -139,19 +139,22 @@ TEST_F(Menu, ModeItemsApplyTheirStyleMode) {
 TEST_F(Menu, EveryItemWithoutAMovieLeavesNoWindowBehind) {
   StartUp(p, {});
   const int before = ShownWindows();
-  for (QAction* item : {form2->MnuSetting, form2->MnuProperty, form2->MnuIcon}) item->trigger();
+  for (QAction* item : {form2->MnuProperty, form2->MnuIcon}) item->trigger();
   EXPECT_EQ(ShownWindows(), before);
   EXPECT_TRUE(rec.Sent().filter(QStringLiteral("MovieFile")).isEmpty());
   EXPECT_TRUE(form1->isMinimized());
   form2->MnuControl->trigger();  // the control panel and the capture window open without a movie
   form2->MnuCapture->trigger();
+  form2->MnuSetting->trigger();
   EXPECT_EQ(p.st.ControlOpen, 1);
   EXPECT_EQ(p.st.CaptureOpen, 1);
-  EXPECT_EQ(ShownWindows(), before + 2);
+  EXPECT_EQ(p.st.SettingOpen, 1);
+  EXPECT_EQ(ShownWindows(), before + 3);
   form2->MnuEnd->trigger();
   EXPECT_TRUE(p.run.Ended);
   EXPECT_EQ(p.st.ControlOpen, 0);
   EXPECT_EQ(p.st.CaptureOpen, 0);
+  EXPECT_EQ(p.st.SettingOpen, 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(ShownWindows(), 0);
 }
