@@ -14,6 +14,7 @@ ORBELLE_PACKAGES=(
   ffmpeg
   dbus playerctl
   pulseaudio pulseaudio-utils
+  desktop-file-utils dpkg-dev file
 )
 
 orbelle_install_missing() {
