@@ -15,6 +15,7 @@ ORBELLE_PACKAGES=(
   dbus playerctl
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
+  desktop-file-utils dpkg-dev file
 )
 
 orbelle_install_missing() {
