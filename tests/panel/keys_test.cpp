@@ -252,6 +252,28 @@ class WiredKeys : public Keys {
   int Count(const char* command) const { return rec.Count(QString::fromLatin1(command)); }
 };
 
+// L on key up brings the settings window forward from the main window, the control panel and the
+// capture window, loading it when it is closed.
+TEST_F(WiredKeys, LShowsTheSettingsWindowFromEachWindow) {
+  Up('L');
+  ASSERT_NE(p.win.formSetting, nullptr);
+  EXPECT_EQ(p.st.SettingOpen, 1);
+  UnloadSettingWindow(p);
+  ASSERT_EQ(p.win.formSetting, nullptr);
+  ShowControlPanel(p);
+  int l = 'L';
+  ControlPanelKeyUp(p, l, 0);
+  EXPECT_NE(p.win.formSetting, nullptr);
+  UnloadSettingWindow(p);
+  ShowCaptureWindow(p);
+  l = 'L';
+  CaptureWindowKeyUp(p, l, 0);
+  EXPECT_NE(p.win.formSetting, nullptr);
+  UnloadSettingWindow(p);
+  UnloadCaptureWindow(p);
+  UnloadControlPanel(p);
+}
+
 TEST_F(WiredKeys, HeldKeysWindOnceHoweverLongTheyRepeat) {
   Opened();
   for (int i = 0; i < 20; ++i) Down('Z');
