@@ -21,7 +21,7 @@
 #include "sidewindows/form_control.h"
 #include "sidewindows/sidewindows.h"
 #include "startup/startup.h"
-#include "tests/startup/startup_fixture.h"
+#include "tests/startup/live_player.h"
 #include "tools/moviegen/moviegen.h"
 
 namespace orb {
@@ -29,22 +29,9 @@ namespace {
 
 constexpr int kFrames = 50;  // 2 s at 25 frames a second
 
-class MediaService : public ::testing::Test {
+class MediaService : public testing::LivePlayerFixture {
  protected:
-  MediaService() {
-    dev::RegisterMovieDevice(interpreter);
-    form1 = new Form1();
-    form2 = new Form2();
-    p.win.form1 = form1;
-    p.win.form2 = form2;
-    WireWindows(p);
-  }
-  ~MediaService() override {
-    service.reset();
-    if (!p.run.Ended) QuitAll(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    interpreter.CloseAll();
-  }
+  ~MediaService() override { service.reset(); }  // off the bus before the windows go
   void SetUp() override {
     const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     ASSERT_FALSE(bus.isEmpty() || bus == "disabled:") << "run under dbus-run-session";
@@ -73,15 +60,7 @@ class MediaService : public ::testing::Test {
     return QString::fromUtf8(ctl.readAllStandardOutput()).trimmed();
   }
 
-  testing::TemporaryConfig config;
-  mci::Interpreter interpreter;
-  mci::ScopedBackend use{&interpreter};
-  ui::ScriptedDialogs dialogs;
-  ui::ScopedDialogs useDialogs{dialogs};
   QTemporaryDir dir;
-  QPointer<Form1> form1;
-  QPointer<Form2> form2;
-  Player p;
   std::unique_ptr<desk::MediaService> service;
 };
 

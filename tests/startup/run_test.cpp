@@ -21,6 +21,7 @@
 #include "platform/ui/file_names.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "startup_fixture.h"
+#include "tests/startup/live_player.h"
 #include "tools/moviegen/moviegen.h"
 
 namespace orb {
@@ -49,37 +50,10 @@ class Movies {
   QTemporaryDir dir_;
 };
 
-// The player in this process with the real interpreter and movie device.
-class LivePlayer : public ::testing::Test {
+// The player in this process with the real interpreter and movie device, and movies of its own.
+class LivePlayer : public testing::LivePlayerFixture {
  protected:
-  LivePlayer() {
-    dev::RegisterMovieDevice(interpreter);
-    form1 = new Form1();
-    form2 = new Form2();
-    p.win.form1 = form1;
-    p.win.form2 = form2;
-    WireWindows(p);
-  }
-  ~LivePlayer() override {
-    if (!p.run.Ended) QuitAll(p);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    interpreter.CloseAll();
-  }
-  // Runs the event loop until `done` holds or the time is up.
-  template <typename F>
-  bool WaitFor(F done, int ms = 15000) {
-    return QTest::qWaitFor(done, ms);
-  }
-
-  TemporaryConfig config;
-  mci::Interpreter interpreter;
-  mci::ScopedBackend use{&interpreter};
-  ui::ScriptedDialogs dialogs;
-  ui::ScopedDialogs useDialogs{dialogs};
   Movies movies;
-  QPointer<Form1> form1;
-  QPointer<Form2> form2;
-  Player p;
 };
 
 TEST_F(LivePlayer, ThreeFilesWithoutClosePlayInTurnAndThenThePlayerWaits) {
