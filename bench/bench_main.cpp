@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -105,6 +106,14 @@ int main(int argc, char** argv) {
   std::erase_if(movies, [&](const bench::ReferenceMovie& m) { return !m.label.contains(o.only); });
   if (!bench::MakeReferenceMovies(movies, o.cache, &error))
     return std::fprintf(stderr, "error: %s\n", qPrintable(error)), 1;
+  // The big transport stream is opened cold where the page cache can be dropped.
+  const bool cold = bench::DropPageCache();
+  for (bench::ReferenceMovie& movie : movies)
+    if (movie.openOnly)
+      movie.label += QStringLiteral(", %1 min, %2 GB, %3")
+                         .arg(movie.spec.frames / (60 * movie.spec.fpsNum))
+                         .arg(QFileInfo(movie.spec.path).size() / 1e9, 0, 'f', 1)
+                         .arg(cold ? "cold" : "warm (the page cache cannot be dropped here)");
   const bool withMpv = o.mpv && bench::MpvAvailable();
   if (o.mpv && !withMpv) std::fprintf(stderr, "mpv is not installed: measuring orbelle alone\n");
   const QString environment = Environment(withMpv ? bench::MpvVersion() : QString());
@@ -116,6 +125,8 @@ int main(int argc, char** argv) {
     const bench::Plan plan = bench::MakePlan(movie, o.quick);
     bench::MovieResults r;
     r.movie = movie.label;
+    r.height = movie.spec.height;
+    r.fps = plan.fps;
     device.Measure(movie, plan, r.orbelle);
     if (withMpv) bench::MeasureMpv(movie, plan, r.mpv);
     results.push_back(r);

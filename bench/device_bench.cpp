@@ -2,6 +2,8 @@
 
 #include "bench/frame_counter.h"
 #include "bench/process_memory.h"
+#include "platform/device/index_cache.h"
+#include "platform/device/media_probe.h"
 #include "platform/device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"
@@ -22,6 +24,7 @@ constexpr double kCallLimit = 60;            // seconds one command may take bef
 constexpr int kSampleIntervalMs = 8;         // reverse play: how often the picture is read
 constexpr double kReverseStartLimit = 10;    // seconds reverse play may take to show a frame
 constexpr int kPictureCheckEvery = 10;       // steps: the picture is read after every n-th
+constexpr double kReadThroughLimit = 600;    // seconds the big stream's background read may take
 const QSize kSurfaceSize(320, 240);          // the picture box the device draws into
 
 // A picture box stand-in: keeps the last frame drawn into it.
@@ -41,6 +44,7 @@ struct DeviceBench::Impl {
   BenchSurface surface;
   int hdc = 0;
   mci::Backend* previous = nullptr;
+  int completedBefore = 0;  // background index reads finished before the last first open
 
   uint32_t Send(const QString& command, QString* answer = nullptr) {
     QString text;
@@ -109,17 +113,24 @@ struct DeviceBench::Impl {
     return true;
   }
 
-  Samples MeasureOpen(const QString& path, int runs);
+  Samples MeasureOpen(const QString& path, int runs, bool firstCold = false);
+  void MeasureNextOpen(const ReferenceMovie& movie, Cell& open);
   Samples MeasureSeeks(const Plan& plan);
   Samples MeasureSteps(int from, int direction, int count);
   Cell MeasureReverse(const Plan& plan);
 };
 
-// Open to first frame: the player's open, a seek to 0 and the first picture drawn.
-Samples DeviceBench::Impl::MeasureOpen(const QString& path, int runs) {
+// Open to first frame: the player's open, a seek to 0 and the first picture drawn. firstCold: each
+// open is a first open (no index cache entry) from the disk (the page cache dropped where allowed).
+Samples DeviceBench::Impl::MeasureOpen(const QString& path, int runs, bool firstCold) {
   Samples s;
   for (int i = 0; i < runs; ++i) {
     if (i) Send("close MovieFile wait");
+    if (firstCold) {
+      dev::ForgetIndex(path);
+      DropPageCache();
+      completedBefore = dev::IndexCounts().completedLater;
+    }
     QElapsedTimer t;
     t.start();
     uint32_t rc = Send("open \"" + path + "\" alias MovieFile style overlapped");
@@ -138,6 +149,42 @@ Samples DeviceBench::Impl::MeasureOpen(const QString& path, int runs) {
     QCoreApplication::processEvents();
   }
   return s;
+}
+
+// The big stream, open after a first open: waits until the background read of the whole file has
+// stored its index, then opens the file again from the disk. Notes both on the open's cell.
+void DeviceBench::Impl::MeasureNextOpen(const ReferenceMovie& movie, Cell& open) {
+  QStringList notes;
+  if (!open.note.isEmpty()) notes << open.note;
+  const dev::IndexCounters& counts = dev::IndexCounts();
+  QElapsedTimer t;
+  t.start();
+  while (counts.completedLater == completedBefore && Ms(t) < kReadThroughLimit * 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(50);
+  }
+  if (counts.completedLater == completedBefore) {
+    notes << QStringLiteral("not read through in %1 s").arg(kReadThroughLimit, 0, 'f', 0);
+  } else {
+    QString error;
+    const int length = StatusNumber("length", &error);
+    notes << QStringLiteral("read through in the background %1 s after the open").arg(Ms(t) / 1000, 0, 'f', 1);
+    if (length != movie.spec.frames)
+      notes << (length < 0 ? "length then: " + error
+                           : QStringLiteral("length then %1 of %2").arg(length).arg(movie.spec.frames));
+  }
+  Send("close MovieFile wait");
+  DropPageCache();
+  const int fromCacheBefore = counts.fromCache;
+  const Samples again = MeasureOpen(movie.spec.path, 1);
+  if (!again.values.empty())
+    notes << QStringLiteral("next open %1 ms, %2")
+                 .arg(again.values[0], 0, 'f', 1)
+                 .arg(counts.fromCache > fromCacheBefore ? "from the index cache" : "not from the index cache");
+  else
+    notes << "next open: " + again.error;
+  if (again.wrong) notes << "next open: " + again.firstWrong;
+  open.note = notes.join("; ");
 }
 
 Samples DeviceBench::Impl::MeasureSeeks(const Plan& plan) {
@@ -214,7 +261,7 @@ void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* f
   Impl& d = *impl_;
   malloc_trim(0);  // what the movie maker and earlier movies freed goes back before the peak is reset
   ResetPeakMemory();
-  const Samples open = d.MeasureOpen(movie.spec.path, plan.openRuns);
+  const Samples open = d.MeasureOpen(movie.spec.path, plan.openRuns, movie.openOnly);
   if (!movie.jogOnly) figures[int(Figure::kOpen)] = open.Median();
   if (open.values.empty()) {  // nothing else can work
     figures[int(Figure::kStepBack)].error = open.error;
@@ -227,6 +274,12 @@ void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* f
     const QString note = length < 0 ? "length: " + error
                                     : QStringLiteral("length %1 of %2").arg(length).arg(plan.frames);
     first.note = first.note.isEmpty() ? note : first.note + "; " + note;
+  }
+  if (movie.openOnly) {
+    d.MeasureNextOpen(movie, figures[int(Figure::kOpen)]);
+    figures[int(Figure::kPeakMemory)].value = PeakMemoryMb();
+    d.Send("close MovieFile wait");
+    return;
   }
   if (!movie.jogOnly || movie.seeks) figures[int(Figure::kSeek)] = d.MeasureSeeks(plan).Median();
   if (!movie.jogOnly) {

@@ -186,10 +186,12 @@ QJsonArray ExactSeek(int n, const Timing& timing) {
   return {"seek", timing.start + n / timing.fps, "absolute+exact"};
 }
 
-Samples MeasureOpen(Mpv& mpv, const QString& path, int runs, Timing* timing) {
+// cold: the page cache is dropped before each open, where the machine allows it.
+Samples MeasureOpen(Mpv& mpv, const QString& path, int runs, Timing* timing, bool cold) {
   Samples s;
   for (int i = 0; i < runs; ++i) {
     QString error;
+    if (cold) DropPageCache();
     QElapsedTimer t;
     t.start();
     if (!mpv.Command({"loadfile", path}, &error) || !mpv.WaitEvent("playback-restart", &error))
@@ -307,10 +309,14 @@ void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures) {
   }
   Timing timing;
   timing.fps = plan.fps;
-  const Samples open = MeasureOpen(mpv, movie.spec.path, plan.openRuns, &timing);
+  const Samples open = MeasureOpen(mpv, movie.spec.path, plan.openRuns, &timing, movie.openOnly);
   if (!movie.jogOnly) figures[int(Figure::kOpen)] = open.Median();
   if (open.values.empty()) {
     figures[int(Figure::kStepBack)].error = open.error;
+    return;
+  }
+  if (movie.openOnly) {
+    figures[int(Figure::kPeakMemory)].value = PeakMemoryMb(pid_t(mpv.Pid()));
     return;
   }
   if (!movie.jogOnly || movie.seeks) figures[int(Figure::kSeek)] = MeasureSeeks(mpv, plan, timing).Median();

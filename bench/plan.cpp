@@ -26,6 +26,10 @@ Plan MakePlan(const ReferenceMovie& movie, bool quick) {
   plan.frames = movie.spec.frames;
   plan.fps = double(movie.spec.fpsNum) / movie.spec.fpsDen;
   const int gop = std::max(1, movie.spec.gop);
+  if (movie.openOnly) {
+    plan.openRuns = 3;
+    return plan;
+  }
   std::mt19937 random(kSeed + unsigned(plan.frames));
   std::uniform_int_distribution<int> anyFrame(0, plan.frames - 1);
   if (movie.jogOnly) {

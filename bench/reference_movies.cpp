@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace bench {
 namespace {
@@ -17,6 +19,7 @@ struct MovieRow {
   int width, height, fps, seconds, quickSeconds, gop;
   bool jogOnly;
   bool seeks = false;
+  int loops = 1, quickLoops = 1;  // the clip written this many times over (the open-only stream)
 };
 
 constexpr MovieRow kMovies[] = {
@@ -27,7 +30,23 @@ constexpr MovieRow kMovies[] = {
      true},
     {"H.264 AVI 3840x2160 30 fps GOP 300 (jog -1, seeks)", "avi", "h264", 3840, 2160, 30, 20, 12,
      300, true, true},
+    // About 2.4 GB (100 MB quick): 93 minutes of MPEG-2 from a 10 s clip, without sound (whose
+    // longer last frame would put a gap into the timestamps at every copy of the clip).
+    {"MPEG-2 TS 1920x1080 25 fps GOP 12 (open)", "ts", "mpeg2video", 1920, 1080, 25, 10, 10, 12,
+     false, false, 560, 24},
 };
+
+// Writes `clip` `loops` times over into `path` as one transport stream (ffmpeg's -stream_loop:
+// the timestamps run on from one copy to the next).
+bool LoopClip(const QString& clip, int loops, const QString& path, QString* error) {
+  QProcess ffmpeg;
+  ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+  ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-stream_loop", QString::number(loops - 1), "-i", clip,
+                          "-map", "0", "-c", "copy", "-f", "mpegts", path});
+  if (!ffmpeg.waitForFinished(30 * 60 * 1000) || ffmpeg.exitCode() != 0)
+    return *error = "ffmpeg could not loop " + clip + ": " + QString::fromUtf8(ffmpeg.readAll()), false;
+  return true;
+}
 
 QString FileName(const moviegen::Spec& s) {
   const QString extension = s.container == "mpeg" ? "mpg" : s.container;
@@ -56,9 +75,11 @@ std::vector<ReferenceMovie> ReferenceMovies(bool quick) {
     m.spec.width = row.width;
     m.spec.height = row.height;
     m.spec.fpsNum = row.fps;
-    m.spec.frames = row.fps * (quick ? row.quickSeconds : row.seconds);
+    m.openOnly = row.loops > 1;
+    m.loops = quick ? row.quickLoops : row.loops;
+    m.spec.frames = row.fps * (quick ? row.quickSeconds : row.seconds) * m.loops;
     m.spec.gop = row.gop;
-    m.spec.audio = true;
+    m.spec.audio = !m.openOnly;
     m.spec.sampleRate = 48000;
     movies.push_back(m);
   }
@@ -75,11 +96,26 @@ bool MakeReferenceMovies(std::vector<ReferenceMovie>& movies, const QString& fol
     timer.start();
     moviegen::Spec partial = m.spec;
     partial.path = m.spec.path + ".part";
-    if (!moviegen::MakeMovie(partial, error)) return false;
+    if (m.loops > 1) {
+      moviegen::Spec clip = m.spec;
+      clip.frames = m.spec.frames / m.loops;
+      clip.path = m.spec.path + ".clip.ts";
+      const bool made = moviegen::MakeMovie(clip, error) && LoopClip(clip.path, m.loops, partial.path, error);
+      QFile::remove(clip.path);
+      if (!made) return false;
+    } else if (!moviegen::MakeMovie(partial, error)) {
+      return false;
+    }
     QFile::rename(partial.path, m.spec.path);
     std::fprintf(stderr, "made %s in %.1f s\n", qPrintable(m.spec.path), timer.elapsed() / 1000.0);
   }
   return true;
+}
+
+bool DropPageCache() {
+  sync();
+  QFile drop("/proc/sys/vm/drop_caches");
+  return drop.open(QIODevice::WriteOnly) && drop.write("3\n") == 2 && drop.flush();
 }
 
 QString DefaultCacheFolder() {

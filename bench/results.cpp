@@ -9,13 +9,19 @@ namespace {
 constexpr long long kFigureBudgetMs = 120000;  // the longest one figure may take
 
 constexpr FigureInfo kFigures[] = {
-    {Figure::kOpen, "open to first frame (ms)", "no slower than mpv", false},
-    {Figure::kSeek, "random exact seek (ms)", "no slower than mpv", false},
-    {Figure::kStepForward, "step +1 (ms)", "<= 5 ms", false},
-    {Figure::kStepBack, "step -1 (ms)", "<= 5 ms; H.264: 20x mpv", false},
-    {Figure::kReverseFps, "reverse play (fps)", "source rate", true},
-    {Figure::kPeakMemory, "peak memory (MB)", "<= 600 MB (1080p jog)", false},
+    {Figure::kOpen, "open to first frame (ms)", false},
+    {Figure::kSeek, "random exact seek (ms)", false},
+    {Figure::kStepForward, "step +1 (ms)", false},
+    {Figure::kStepBack, "step -1 (ms)", false},
+    {Figure::kReverseFps, "reverse play (fps)", true},
+    {Figure::kPeakMemory, "peak memory (MB)", false},
 };
+
+constexpr int kHdHeight = 1080, kUhdHeight = 2160;
+constexpr double kStepMs = 5, kUhdStepBackMs = 15;    // the longest step
+constexpr double kHdMemoryOverMpv = 1.2;              // peak memory from 1080p up: times mpv's
+constexpr double kSmallMemoryOverMpvMb = 100;         // below: MB more than mpv's
+constexpr double kReverseShare = 0.95;                // reverse play: of the source rate at least
 
 QString Number(double v) {
   return QString::number(v, 'f', v < 1 ? 3 : v < 10 ? 2 : v < 100 ? 1 : 0);
@@ -28,7 +34,45 @@ QString Ratio(const Cell& orbelle, const Cell& mpv, bool higherIsBetter) {
   return Number(r) + "x";
 }
 
+QString Met(bool met) { return met ? QStringLiteral("yes") : QStringLiteral("no"); }
+
 }  // namespace
+
+Target TargetOf(Figure figure, const MovieResults& m) {
+  const std::optional<double>& o = m.orbelle[int(figure)].value;
+  const std::optional<double>& p = m.mpv[int(figure)].value;
+  Target t;
+  switch (figure) {
+    case Figure::kOpen:
+    case Figure::kSeek:
+      t.text = QStringLiteral("<= mpv");
+      if (o && p) t.met = Met(*o <= *p);
+      break;
+    case Figure::kStepForward:
+    case Figure::kStepBack: {
+      const double limit = figure == Figure::kStepBack && m.height >= kUhdHeight ? kUhdStepBackMs : kStepMs;
+      t.text = QStringLiteral("<= %1 ms").arg(limit);
+      if (o) t.met = Met(*o <= limit);
+      break;
+    }
+    case Figure::kReverseFps:
+      t.text = QStringLiteral("source rate (%1)").arg(m.fps);
+      if (o) t.met = Met(*o >= m.fps * kReverseShare);
+      break;
+    case Figure::kPeakMemory:
+      if (m.height >= kHdHeight) {
+        t.text = QStringLiteral("<= %1x mpv").arg(kHdMemoryOverMpv);
+        if (o && p) t.met = Met(*o <= *p * kHdMemoryOverMpv);
+      } else {
+        t.text = QStringLiteral("<= mpv + %1 MB").arg(kSmallMemoryOverMpvMb);
+        if (o && p) t.met = Met(*o <= *p + kSmallMemoryOverMpvMb);
+      }
+      break;
+    case Figure::kCount:
+      break;
+  }
+  return t;
+}
 
 QString Cell::Text() const {
   if (!value) return error.isEmpty() ? QStringLiteral("n/a") : error;
@@ -79,9 +123,9 @@ const FigureInfo& InfoOf(Figure figure) { return kFigures[int(figure)]; }
 
 QString MarkdownTable(const std::vector<MovieResults>& results, bool withMpv) {
   QStringList lines;
-  lines << (withMpv ? "| movie | figure | orbelle | mpv | orbelle better by | target |"
-                    : "| movie | figure | orbelle | target |");
-  lines << (withMpv ? "|---|---|---|---|---|---|" : "|---|---|---|---|");
+  lines << (withMpv ? "| movie | figure | orbelle | mpv | orbelle better by | target | met |"
+                    : "| movie | figure | orbelle | target | met |");
+  lines << (withMpv ? "|---|---|---|---|---|---|---|" : "|---|---|---|---|---|");
   for (const MovieResults& m : results)
     for (const FigureInfo& f : kFigures) {
       const Cell& o = m.orbelle[int(f.figure)];
@@ -89,7 +133,8 @@ QString MarkdownTable(const std::vector<MovieResults>& results, bool withMpv) {
       if (!o.value && o.error.isEmpty() && !p.value && p.error.isEmpty()) continue;  // not measured
       QStringList row = {m.movie, f.name, o.Text()};
       if (withMpv) row << p.Text() << Ratio(o, p, f.higherIsBetter);
-      row << f.target;
+      const Target target = TargetOf(f.figure, m);
+      row << target.text << target.met;
       lines << "| " + row.join(" | ") + " |";
     }
   return lines.join('\n') + '\n';

@@ -42,7 +42,6 @@ enum class Figure { kOpen, kSeek, kStepForward, kStepBack, kReverseFps, kPeakMem
 struct FigureInfo {
   Figure figure;
   const char* name;       // the row's title
-  const char* target;     // the target as text
   bool higherIsBetter;    // frames per second: the ratio is turned round
 };
 const FigureInfo& InfoOf(Figure figure);
@@ -50,13 +49,24 @@ const FigureInfo& InfoOf(Figure figure);
 // The figures of one movie for both players.
 struct MovieResults {
   QString movie;  // the row's label ("MJPEG 640x480 25 fps")
+  int height = 0;  // the movie's picture height and rate: the targets depend on them
+  double fps = 0;
   Cell orbelle[int(Figure::kCount)];
   Cell mpv[int(Figure::kCount)];
 };
 
+// A figure's target for a movie as text, and whether orbelle's figure meets it ("yes", "no", or
+// empty when a figure it needs is missing).
+struct Target {
+  QString text;
+  QString met;
+};
+Target TargetOf(Figure figure, const MovieResults& m);
+
 double MedianOf(std::vector<double> values);
 
-// The markdown table of every figure: orbelle, mpv and how many times better orbelle is.
+// The markdown table of every figure: orbelle, mpv, how many times better orbelle is, the target
+// and whether it is met.
 QString MarkdownTable(const std::vector<MovieResults>& results, bool withMpv);
 
 }  // namespace bench
