@@ -10,9 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include "platform/ui/colors.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/key_releases.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/screen.h"
 
@@ -241,6 +243,11 @@ void Control::mouseDoubleClickEvent(QMouseEvent* e) { HandleMouse(e, e->position
 // previews keys. Returns true when the key's own action (typing into a text box) must not happen.
 bool Control::HandleKeyDown(QKeyEvent* e) {
   Window* win = OwningWindow(this);
+  if (win) {
+    QPointer<Control> self(this);
+    win->Releases().Press(*e);  // waiting releases first, or this press continues a held key
+    if (!self) return true;
+  }
   const int shift = ShiftState(e->modifiers());
   int code = VirtualKey(*e);
   bool swallowed = false;
@@ -261,17 +268,23 @@ bool Control::HandleKeyDown(QKeyEvent* e) {
 }
 
 // A held key repeats as further key-downs; the window system's repeat releases are no key-ups.
+// The window's own key releases decide when the release reaches the handlers.
 bool Control::HandleKeyUp(QKeyEvent* e) {
   if (e->isAutoRepeat()) return false;
-  Window* win = OwningWindow(this);
   const int shift = ShiftState(e->modifiers());
-  int code = VirtualKey(*e);
-  if (win && win->PreviewKeyUp(code, shift)) return true;
-  if (code != 0 && KeyUp) {
-    KeyUp(code, shift);
-    if (code == 0) return true;
-  }
-  return false;
+  const int code = VirtualKey(*e);
+  QPointer<Control> self(this);
+  auto deliver = [self, code, shift] {
+    if (!self) return true;
+    Window* win = OwningWindow(self);
+    int key = code;
+    if (win && win->PreviewKeyUp(key, shift)) return true;
+    if (!self || key == 0 || !self->KeyUp) return false;
+    self->KeyUp(key, shift);
+    return key == 0;
+  };
+  Window* win = OwningWindow(this);
+  return win ? win->Releases().Release(*e, deliver) : deliver();
 }
 
 // A KeyPress handler replaced the typed character: the inner widget gets the new one.

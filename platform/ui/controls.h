@@ -10,7 +10,9 @@
 //
 // Event order. A left press and release inside the control make MouseDown, MouseUp, Click; a
 // double click makes MouseDown, MouseUp, Click, DblClick, MouseUp (the second press comes only as
-// DblClick). A held key gives repeated KeyDown (and KeyPress) and one KeyUp at its release. When
+// DblClick). A held key gives repeated KeyDown (and KeyPress) and one KeyUp at its release, also
+// where the window system reports the repeat as releases and presses (KeyUp may then come a few
+// tens of milliseconds after the release, and at the latest when the window loses the focus). When
 // the window previews keys, its KeyDown/KeyPress/KeyUp run first; a handler that sets the code to
 // 0 swallows the key: the control's own handler and the widget's action (typing) do not follow.
 //
@@ -41,6 +43,8 @@ class QScrollBar;
 class QTimer;
 
 namespace ui {
+
+class KeyReleases;
 
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
 using KeyHandler = std::function<void(int& keyCode, int shift)>;  // set keyCode to 0 to swallow
@@ -245,6 +249,7 @@ class CheckBox : public Control {
   void changeEvent(QEvent* e) override;
  private:
   QCheckBox* box_;
+  QString caption_;  // as set; what is drawn may be broken into lines or narrowed to fit
 };
 
 class OptionButton : public Control {
@@ -260,6 +265,7 @@ class OptionButton : public Control {
   void changeEvent(QEvent* e) override;
  private:
   QRadioButton* button_;
+  QString caption_;
 };
 
 // A drop-down list.
@@ -421,6 +427,9 @@ class Window : public QWidget {
   bool PreviewKeyUp(int& keyCode, int shift);
   bool PreviewKeyPress(int& ascii);
   bool KeyPreview() const { return keyPreview_; }
+  // The window's key releases, its controls' included: a release waits a moment where the window
+  // system may follow it with the press of a held key's repeat (key_releases.h).
+  KeyReleases& Releases() { return *releases_; }
 
   // Events. Unload is asked when the window closes; setting cancel keeps it open.
   Handler Load;
@@ -456,6 +465,7 @@ class Window : public QWidget {
   bool fixedSize_ = false;
 
   Scale scale_;
+  KeyReleases* releases_;
   bool keyPreview_ = false;
   bool loaded_ = false;
   QImage background_;

@@ -15,6 +15,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/key_releases.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/screen.h"
@@ -29,7 +30,8 @@ int PixelsOf(int twips, int factor) { return int(std::floor(double(twips) / fact
 // ---------------------------------------------------------------------------------------------
 // Window
 
-Window::Window(Scale scale, QWidget* parent) : QWidget(parent, Qt::Window), scale_(scale) {
+Window::Window(Scale scale, QWidget* parent)
+    : QWidget(parent, Qt::Window), scale_(scale), releases_(new KeyReleases(this)) {
   fontName_ = kDefaultFontName;
   setFont(MakeFont(fontName_, fontPoints_, fontBold_));
   setMouseTracking(true);  // MouseMove over the bare window also without a button down
@@ -230,8 +232,11 @@ void Window::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       if (Activate) Activate();
-    } else if (Deactivate) {
-      Deactivate();
+    } else {
+      // Releases that came before the focus went reach the handlers before the loss does.
+      QPointer<Window> self(this);
+      releases_->DeliverAll();
+      if (self && Deactivate) Deactivate();
     }
   }
   QWidget::changeEvent(e);
@@ -303,6 +308,9 @@ void Window::showEvent(QShowEvent* e) {
 
 // Keys that reach the window itself: no control has the focus.
 void Window::keyPressEvent(QKeyEvent* e) {
+  QPointer<Window> self(this);
+  releases_->Press(*e);
+  if (!self) return;
   const int shift = ShiftState(e->modifiers());
   int code = VirtualKey(*e);
   if (code != 0 && KeyDown) KeyDown(code, shift);
@@ -314,8 +322,14 @@ void Window::keyPressEvent(QKeyEvent* e) {
 void Window::keyReleaseEvent(QKeyEvent* e) {
   e->accept();
   if (e->isAutoRepeat()) return;  // a held key repeats as key-downs only
-  int code = VirtualKey(*e);
-  if (code != 0 && KeyUp) KeyUp(code, ShiftState(e->modifiers()));
+  const int code = VirtualKey(*e);
+  const int shift = ShiftState(e->modifiers());
+  if (code == 0) return;
+  releases_->Release(*e, [this, code, shift] {
+    int key = code;
+    if (KeyUp) KeyUp(key, shift);
+    return true;
+  });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include "tools/moviegen/moviegen.h"
 
@@ -39,10 +40,9 @@ class KeysOnScreen : public ::testing::Test {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Setting]\nChkMain0=1\n");
     ini.close();
-    // The X server's own key repeat arrives here as releases and presses that Qt does not mark as
-    // repeats; holding a key is tested with the server's repeat off (the repeated key-downs of a
-    // held key are tested on the control layer and in the key tables).
-    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
+    // The X server's own key repeat is on, as on a user's desktop: a held key repeats as pairs of
+    // releases and presses.
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("ORBELLE_DIALOGS"), QStringLiteral("auto"));
@@ -61,7 +61,6 @@ class KeysOnScreen : public ::testing::Test {
     QTest::qWait(200);
   }
   void TearDown() override {
-    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")});
     if (player.state() != QProcess::NotRunning) player.kill(), player.waitForFinished();
   }
 
@@ -79,6 +78,19 @@ class KeysOnScreen : public ::testing::Test {
       out << command;
     }
     return out;
+  }
+  // What was sent from `from` on, once at least `count` commands came and nothing more followed
+  // for a while (a held key's repeat would have sent more by then).
+  QStringList SettledSince(int from, qsizetype count) {
+    QStringList last;
+    if (!QTest::qWaitFor([&] { return Sent().mid(from).size() >= count; }, kDeadlineMs)) return Sent().mid(from);
+    for (int quiet = 0; quiet < 4;) {
+      QTest::qWait(250);
+      const QStringList now = Sent().mid(from);
+      quiet = now == last ? quiet + 1 : 0;
+      last = now;
+    }
+    return last;
   }
   int Width() {
     const QString geometry = Xdo({"getwindowgeometry", window});
@@ -108,12 +120,13 @@ TEST_F(KeysOnScreen, KeysPlayWindShuttleChangeTheModeAndQuit) {
   Xdo({"keydown", "v", "sleep", "0.8", "keyup", "v"});
   const QStringList wind{"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000",
                          "stop MovieFile"};
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from).size() >= 4; }, kDeadlineMs));
-  QTest::qWait(300);
-  EXPECT_EQ(Sent().mid(from), wind) << Sent().mid(from).join(" | ").toStdString();
+  EXPECT_EQ(SettledSince(from, wind.size()), wind) << Sent().mid(from).join(" | ").toStdString();
 
   // A playing movie, Space and Right: the ring plays forward; Space up plays on at the user's speed.
+  from = int(Sent().size());
   Xdo({"key", "c"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from) == QStringList{"play MovieFile "}; }, kDeadlineMs))
+      << Sent().mid(from).join(" | ").toStdString();
   from = int(Sent().size());
   Xdo({"keydown", "space", "sleep", "0.2", "key", "Right", "sleep", "0.3", "keyup", "space"});
   ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -144,6 +157,52 @@ TEST_F(KeysOnScreen, KeysPlayWindShuttleChangeTheModeAndQuit) {
   const QString stored = QString::fromUtf8(settings.readAll());
   EXPECT_TRUE(stored.contains(QStringLiteral("TxtMainX=")) && stored.contains(QStringLiteral("TxtMainY="))) << stored.toStdString();
   EXPECT_TRUE(Sent().contains(QStringLiteral("close MovieFile wait")));
+}
+
+// Each held key, held for a second with the server's repeat on: one press passed on, and the
+// release ends what it began, once. C's second hold stops what its first one started.
+TEST_F(KeysOnScreen, EachHeldKeyActsOncePerHoldWithTheServersRepeatOn) {
+  struct Case {
+    const char* key;
+    QStringList first, second;
+  };
+  const Case cases[] = {
+      {"v", {"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000", "stop MovieFile"}, {}},
+      {"z", {"set MovieFile speed 7000", "play MovieFile  reverse ", "set MovieFile speed 1000", "stop MovieFile"}, {}},
+      {"c", {"play MovieFile "}, {"stop MovieFile"}},
+      {"x", {"play MovieFile  reverse "}, {}},  // reverse play has no stop of its own
+  };
+  for (const Case& c : cases) {
+    for (const QStringList& expected : {c.first, c.second}) {
+      if (expected.isEmpty()) continue;
+      const int from = int(Sent().size());
+      Xdo({"keydown", c.key, "sleep", "1.0", "keyup", c.key});
+      const QStringList sent = SettledSince(from, expected.size());
+      EXPECT_EQ(sent, expected) << c.key << ": " << sent.join(" | ").toStdString();
+    }
+  }
+}
+
+// V held while another window takes the focus: the wind ends at the loss, once, and the key's
+// release, which goes to the other window, changes nothing.
+TEST_F(KeysOnScreen, AKeyHeldWhileTheWindowLosesTheFocusEndsItsWind) {
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("elsewhere"));
+  other.setGeometry(600, 600, 200, 100);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  Xdo({"windowfocus", "--sync", window});
+  QTest::qWait(200);
+  const int from = int(Sent().size());
+  Xdo({"keydown", "v", "sleep", "0.6"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from).size() >= 2; }, kDeadlineMs));
+  Xdo({"windowfocus", "--sync", QString::number(other.winId())});
+  const QStringList wind{"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000",
+                         "stop MovieFile"};
+  const QStringList atTheLoss = SettledSince(from, wind.size());
+  Xdo({"sleep", "0.4", "keyup", "v"});
+  EXPECT_EQ(atTheLoss, wind) << atTheLoss.join(" | ").toStdString();
+  EXPECT_EQ(SettledSince(from, wind.size()), wind) << Sent().mid(from).join(" | ").toStdString();
 }
 
 }  // namespace
