@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,12 +109,34 @@ void TextBox::SetMultiLine(bool on) {
 
 // ---------------------------------------------------------------------------------------------
 // Check boxes and option buttons: the stand-in fonts run a little wider than the faces the windows
-// were laid out for, so a caption that would not fit beside its indicator is drawn narrower (down
-// to 75 %) rather than cut off.
+// were laid out for. A caption that would not fit beside its indicator is broken into lines where
+// the control is tall enough for them (Japanese text may break between any two characters, other
+// text between words), and a line that still does not fit is drawn narrower (down to 75 %) rather
+// than cut off.
 
 namespace {
 
-void FitButtonCaption(QAbstractButton* button, const QWidget& control, bool exclusive) {
+// The caption broken into the lines of `room` pixels that the control's height holds.
+QString BrokenCaption(const QString& caption, const QFont& font, int room, int height) {
+  const QFontMetrics metrics(font);
+  const int lines = height / std::max(1, metrics.lineSpacing());
+  if (lines < 2 || room <= 0 || metrics.horizontalAdvance(caption) <= room) return caption;
+  QTextLayout layout(caption.trimmed(), font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList parts;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room);
+    parts << layout.text().mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  if (parts.size() > lines) return caption;  // more than the control holds: one narrowed line
+  return parts.join(QLatin1Char('\n'));
+}
+
+void FitButtonCaption(QAbstractButton* button, const QString& caption, const QWidget& control, bool exclusive) {
   const QStyle* style = button->style();
   const int indicator =
       exclusive ? style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
@@ -123,9 +146,13 @@ void FitButtonCaption(QAbstractButton* button, const QWidget& control, bool excl
   const int room = control.width() - indicator - 2;  // the control's: a hidden one gets no resize
   QFont font = control.font();
   font.setStretch(QFont::Unstretched);
-  const int advance = QFontMetrics(font).horizontalAdvance(button->text());
+  const QString text = BrokenCaption(caption, font, room, control.height());
+  int advance = 0;
+  const QFontMetrics metrics(font);
+  for (const QString& line : text.split(QLatin1Char('\n'))) advance = std::max(advance, metrics.horizontalAdvance(line));
   if (room > 0 && advance > room) font.setStretch(std::max(75, 100 * room / advance));
   button->setFont(font);
+  button->setText(text);
 }
 
 }  // namespace
@@ -141,20 +168,20 @@ CheckBox::CheckBox(QWidget* parent) : Control(parent), box_(new QCheckBox(this))
   });
 }
 
-QString CheckBox::Caption() const { return box_->text(); }
+QString CheckBox::Caption() const { return caption_; }
 void CheckBox::SetCaption(const QString& text) {
-  box_->setText(text);
-  FitButtonCaption(box_, *this, false);
+  caption_ = text;
+  FitButtonCaption(box_, caption_, *this, false);
 }
 
 void CheckBox::resizeEvent(QResizeEvent* e) {
   Control::resizeEvent(e);
-  FitButtonCaption(box_, *this, false);
+  FitButtonCaption(box_, caption_, *this, false);
 }
 
 void CheckBox::changeEvent(QEvent* e) {
   Control::changeEvent(e);
-  if (e->type() == QEvent::FontChange) FitButtonCaption(box_, *this, false);
+  if (e->type() == QEvent::FontChange) FitButtonCaption(box_, caption_, *this, false);
 }
 int CheckBox::Value() const { return box_->isChecked() ? 1 : 0; }
 void CheckBox::SetValue(int value) { box_->setChecked(value != 0); }
@@ -181,20 +208,20 @@ OptionButton::OptionButton(QWidget* parent) : Control(parent), button_(new QRadi
   });
 }
 
-QString OptionButton::Caption() const { return button_->text(); }
+QString OptionButton::Caption() const { return caption_; }
 void OptionButton::SetCaption(const QString& text) {
-  button_->setText(text);
-  FitButtonCaption(button_, *this, true);
+  caption_ = text;
+  FitButtonCaption(button_, caption_, *this, true);
 }
 
 void OptionButton::resizeEvent(QResizeEvent* e) {
   Control::resizeEvent(e);
-  FitButtonCaption(button_, *this, true);
+  FitButtonCaption(button_, caption_, *this, true);
 }
 
 void OptionButton::changeEvent(QEvent* e) {
   Control::changeEvent(e);
-  if (e->type() == QEvent::FontChange) FitButtonCaption(button_, *this, true);
+  if (e->type() == QEvent::FontChange) FitButtonCaption(button_, caption_, *this, true);
 }
 bool OptionButton::Value() const { return button_->isChecked(); }
 void OptionButton::SetValue(bool on) { button_->setChecked(on); }
@@ -303,7 +330,13 @@ MenuBar::MenuBar(QWidget* parent) : Control(parent), bar_(new QMenuBar(this)) {
   Reposition();
 }
 
-QMenu* MenuBar::AddMenu(const QString& title) { return bar_->addMenu(title); }
+// The bar is as tall as its entries need: an empty bar may ask for less.
+QMenu* MenuBar::AddMenu(const QString& title) {
+  QMenu* menu = bar_->addMenu(title);
+  height_ = std::max(height_, float(bar_->sizeHint().height()) * UnitsPerPixelY());
+  Reposition();
+  return menu;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Button

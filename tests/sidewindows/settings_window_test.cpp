@@ -3,10 +3,13 @@
 // display, every page is saved there as setting-N.png.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -124,6 +127,31 @@ TEST_F(Settings, QDuringASlideClosesTheWindowAndStoresTheSettings) {
   EXPECT_EQ(p.win.formSetting, nullptr);
   EXPECT_EQ(p.st.SettingOpen, 0);
   EXPECT_EQ(config.Stored("ChkFile0"), QStringLiteral("1"));
+}
+
+// Every caption of a check box is drawn whole inside its control (broken into lines where the box
+// is tall enough), at the screen's own twips per pixel.
+TEST_F(Settings, EveryCheckBoxCaptionFitsItsControl) {
+  ui::OverrideTwipsPerPixel(0, 0);
+  FormSetting& f = Open();
+  f.show();
+  int boxes = 0;
+  for (ui::CheckBox* box : f.findChildren<ui::CheckBox*>()) {
+    auto* inner = box->findChild<QCheckBox*>();
+    ASSERT_NE(inner, nullptr);
+    ++boxes;
+    QStyleOptionButton option;
+    option.initFrom(inner);
+    option.text = inner->text();
+    const QRect room = inner->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, inner);
+    const QFontMetrics metrics(inner->font());
+    const QStringList lines = inner->text().split('\n');
+    for (const QString& line : lines)
+      EXPECT_LE(metrics.horizontalAdvance(line), room.width()) << line.toStdString();
+    EXPECT_LE(metrics.height() * int(lines.size()), box->height()) << box->Caption().toStdString();
+  }
+  EXPECT_EQ(boxes, 12);
+  EXPECT_EQ(f.ChkFile0.Caption(), QStringLiteral("再生終了と同時にORBLを閉じる "));
 }
 
 TEST_F(Settings, EveryPageOnTheScreen) {

@@ -128,6 +128,32 @@ TEST(CheckBox, CaptionTooWideIsNarrowedNotCut) {
   }
 }
 
+// A box tall enough for two lines breaks a caption that is too wide into lines that fit: Japanese
+// text between characters, a Latin word whole; Caption() stays the text as set. A box of one line
+// keeps one (narrowed) line.
+TEST(CheckBox, CaptionTooWideBreaksIntoTheLinesTheBoxHolds) {
+  ui::Window window(ui::Scale::Pixels);
+  window.SetFontSpec(ui::kDefaultFontName, 9, true);
+  ui::CheckBox check(&window);
+  window.show();
+  QAbstractButton* inner = check.findChild<QAbstractButton*>();
+  const QString caption = QStringLiteral("再生終了と同時にORBLを閉じる ");
+  const int line = QFontMetrics(inner->font()).lineSpacing();
+  struct Case { int height; int lines; };
+  for (const Case c : {Case{line * 2 + 8, 2}, Case{line + 4, 1}}) {
+    check.Move(0, 0, 116, float(c.height));
+    check.SetCaption(caption);
+    EXPECT_EQ(check.Caption(), caption);
+    const QStringList lines = inner->text().split('\n');
+    EXPECT_EQ(lines.size(), c.lines) << inner->text().toStdString();
+    EXPECT_EQ(lines.join(QString()).remove(' '), QString(caption).remove(' '));
+    EXPECT_TRUE(inner->text().contains(QStringLiteral("ORBL")));  // the word stays whole
+    if (c.lines == 1) continue;  // too long for one line: narrowed as far as it goes
+    const QFontMetrics metrics(inner->font());
+    for (const QString& l : lines) EXPECT_LE(metrics.horizontalAdvance(l), check.width() - 15) << l.toStdString();
+  }
+}
+
 TEST(ComboBox, ListIndexStartsUnchosenAndClickFollowsIt) {
   ui::Window window(ui::Scale::Twips);
   ui::ComboBox combo(&window);
