@@ -49,6 +49,12 @@ class KeyReleases : public QObject {
   QElapsedTimer clock_;
 };
 
+// Asks the X server to send a held key's repeat as presses only, once for the application (where
+// the platform is X11 and the server can; else nothing changes). Windows ask when they are made.
+void AskForRepeatsAsPresses();
+// Turns that on or off; true when the server does as asked. Tests use it to see both forms.
+bool SetRepeatsAsPresses(bool on);
+
 // How long a release waits, in milliseconds: 50 on X11, 0 (no wait) elsewhere.
 int KeyReleaseWaitMs();
 // Tests: a wait of their own choice; a negative value gives back the platform's.

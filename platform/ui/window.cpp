@@ -32,6 +32,7 @@ int PixelsOf(int twips, int factor) { return int(std::floor(double(twips) / fact
 
 Window::Window(Scale scale, QWidget* parent)
     : QWidget(parent, Qt::Window), scale_(scale), releases_(new KeyReleases(this)) {
+  AskForRepeatsAsPresses();
   fontName_ = kDefaultFontName;
   setFont(MakeFont(fontName_, fontPoints_, fontBold_));
   setMouseTracking(true);  // MouseMove over the bare window also without a button down

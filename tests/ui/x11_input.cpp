@@ -4,9 +4,12 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/key_releases.h"
 #include "platform/ui/keys.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -63,6 +66,34 @@ TEST(X11Input, ShownWindowGetsDoubleClicksAndFocusedKeys) {
   QTest::keyClick(window.windowHandle(), Qt::Key_4, Qt::KeypadModifier);
   EXPECT_EQ(log, (Log{"form 100", "text 100"}));
   EXPECT_EQ(box.Text(), "4");
+}
+
+// A key held for a second through the real server's repeat, in both forms the server can send it
+// (presses only, or release and press pairs): the window hears repeated key-downs and one key-up.
+TEST(X11Input, AHeldKeyGivesRepeatedKeyDownsAndOneKeyUp) {
+  if (!OnX11()) GTEST_SKIP() << "needs an X display";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "needs xdotool";
+  QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")});
+  for (const bool asPresses : {true, false}) {
+    ui::Window window(ui::Scale::Pixels);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(ui::SetRepeatsAsPresses(asPresses));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int downs = 0, ups = 0;
+    window.KeyDown = [&](int& code, int) { downs += code == 'V' ? 1 : 0; };
+    window.KeyUp = [&](int& code, int) { ups += code == 'V' ? 1 : 0; };
+    QProcess xdo;
+    xdo.start(QStringLiteral("xdotool"), {"keydown", "v", "sleep", "1.0", "keyup", "v"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xdo.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ups > 0; }, 20000));
+    QTest::qWait(300);
+    EXPECT_GT(downs, 2) << (asPresses ? "presses only" : "pairs");  // the server repeated it
+    EXPECT_EQ(ups, 1) << (asPresses ? "presses only" : "pairs") << ", " << downs << " key-downs";
+  }
+  ui::SetRepeatsAsPresses(true);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ ORBELLE_PACKAGES=(
   googletest libgtest-dev
   fonts-ipafont-gothic
   xvfb xauth x11-apps imagemagick xclip e2fsprogs
-  libxcb1-dev openbox xdotool x11-xserver-utils wmctrl
+  libxcb1-dev libx11-dev openbox xdotool x11-xserver-utils wmctrl
   ffmpeg
   dbus playerctl
   pulseaudio pulseaudio-utils
