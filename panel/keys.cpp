@@ -242,7 +242,7 @@ void MainKeyUp(Player& p, int& keyCode, int shift) {
   switch (code) {
     case 'P': return FocusOrShowCaptureWindow(p);
     case 'J': return FocusOrShowControlPanel(p);
-    case 'L': return ShowSettingWindow(p);
+    case 'L': return FocusOrShowSettingWindow(p);
     case ui::kVkSpace:
       if (f->KeyShuttleActive != 1) return;
       f->KeyShuttleActive = 0;

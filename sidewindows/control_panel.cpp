@@ -232,7 +232,7 @@ void ControlPanelKeyUp(Player& p, int& keyCode, int) {
   switch (keyCode) {
     case 'K': GiveFocusToMain(p); break;
     case 'P': FocusOrShowCaptureWindow(p); break;
-    case 'L': ShowSettingWindow(p); break;
+    case 'L': FocusOrShowSettingWindow(p); break;
     case 'Q': UnloadControlPanel(p); break;
     default: break;
   }

@@ -160,8 +160,11 @@ bool SettlePages(Player& p, FormSetting& f) {
 
 // ---- Opening and closing -------------------------------------------------------------------------
 
-void ShowSettingWindow(Player& p) {
-  if (!p.win.form1) return;
+namespace {
+
+// The window made and loaded when it is not, and shown; nullptr without a main window.
+FormSetting* ShowLoaded(Player& p) {
+  if (!p.win.form1) return nullptr;
   if (!p.win.formSetting) {
     p.win.formSetting = new FormSetting();
     WireSettingWindow(p, *p.win.formSetting);
@@ -169,7 +172,22 @@ void ShowSettingWindow(Player& p) {
   FormSetting* f = p.win.formSetting;
   f->EnsureLoaded();
   f->show();
-  f->TakeFocus();
+  return f;
+}
+
+}  // namespace
+
+void ShowSettingWindow(Player& p) {
+  if (FormSetting* f = ShowLoaded(p)) f->TakeFocus();
+}
+
+void FocusOrShowSettingWindow(Player& p) {
+  if (p.st.SettingOpen == 1 && p.win.formSetting) {
+    p.win.formSetting->show();
+    p.win.formSetting->TakeFocus();
+    return;
+  }
+  if (ShowLoaded(p)) FocusMainWindow(p);
 }
 
 void SettingWindowLoad(Player& p) {

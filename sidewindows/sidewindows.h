@@ -47,8 +47,11 @@ void ControlPanelKeyUp(Player& p, int& keyCode, int shift);
 
 // settings_window.cpp: the settings window FormSetting.
 // Shows the window without making it modal (loading it first when needed); it keeps the focus:
-// the pop-up menu and the L key of the other windows.
+// the pop-up menu.
 void ShowSettingWindow(Player& p);
+// The L key of the main window and the side windows: the focus to the open settings window, or the
+// window shown and the focus given back to the main window.
+void FocusOrShowSettingWindow(Player& p);
 // Unloads the window if it is loaded: every key is written first.
 void UnloadSettingWindow(Player& p);
 void ShowStoredSettings(Player& p);  // every stored key into its control

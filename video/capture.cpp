@@ -171,7 +171,7 @@ void CaptureWindowKeyUp(Player& p, int& keyCode, int) {
   switch (keyCode) {
     case 'K': GiveFocusToMain(p); break;
     case 'J': FocusOrShowControlPanel(p); break;
-    case 'L': ShowSettingWindow(p); break;
+    case 'L': FocusOrShowSettingWindow(p); break;
     case 'Q': UnloadCaptureWindow(p); break;
     default: break;
   }

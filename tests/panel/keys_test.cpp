@@ -1,10 +1,14 @@
 // The main window's keys on the recording backend: which control's handler each key raises (with
 // its button, modifier state and place), the held keys once a keystroke, Space driving the ring,
 // the speed keys through the control panel's bar.
+#include <functional>
 #include <string>
 #include <vector>
+#include <QApplication>
+#include <QTest>
 
 #include "sidewindows/form_control.h"
+#include "sidewindows/form_setting.h"
 #include "sidewindows/sidewindows.h"
 #include "video/video.h"
 #include "shell/shell.h"
@@ -270,6 +274,41 @@ TEST_F(WiredKeys, LShowsTheSettingsWindowFromEachWindow) {
   CaptureWindowKeyUp(p, l, 0);
   EXPECT_NE(p.win.formSetting, nullptr);
   UnloadSettingWindow(p);
+  UnloadCaptureWindow(p);
+  UnloadControlPanel(p);
+}
+
+// L from each window: a closed settings window is shown and the focus goes back to the main
+// window; an open one gets the focus.
+TEST_F(WiredKeys, LGivesTheFocusBackToTheMainWindowOrToTheOpenSettingsWindow) {
+  f.show();
+  f.TakeFocus();
+  if (!QTest::qWaitForWindowActive(&f)) GTEST_SKIP() << "the platform activates no windows";
+  struct From {
+    const char* name;
+    std::function<void()> pressL;
+  };
+  const From froms[] = {
+      {"main window", [&] { Up('L'); }},
+      {"control panel", [&] { int l = 'L'; ControlPanelKeyUp(p, l, 0); }},
+      {"capture window", [&] { int l = 'L'; CaptureWindowKeyUp(p, l, 0); }},
+  };
+  ShowControlPanel(p);
+  ShowCaptureWindow(p);
+  for (const From& from : froms) {
+    f.TakeFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, 10000)) << from.name;
+    from.pressL();
+    ASSERT_NE(p.win.formSetting, nullptr) << from.name;
+    EXPECT_TRUE(p.win.formSetting->isVisible()) << from.name;
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &f) << from.name << ": the settings window took the focus";
+    from.pressL();  // open now: it gets the focus
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == p.win.formSetting; }, 10000))
+        << from.name;
+    UnloadSettingWindow(p);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   UnloadCaptureWindow(p);
   UnloadControlPanel(p);
 }

@@ -183,26 +183,40 @@ TEST_F(KeysOnScreen, EachHeldKeyActsOncePerHoldWithTheServersRepeatOn) {
   }
 }
 
-// V held while another window takes the focus: the wind ends at the loss, once, and the key's
-// release, which goes to the other window, changes nothing.
+// V held while another window takes the focus: another program's window, or the capture window
+// that P (pressed during the hold) gives the focus to when it is open. The wind ends at the loss,
+// once, and the key's release, which goes to the other window, changes nothing.
 TEST_F(KeysOnScreen, AKeyHeldWhileTheWindowLosesTheFocusEndsItsWind) {
   QWidget other;
   other.setWindowTitle(QStringLiteral("elsewhere"));
   other.setGeometry(600, 600, 200, 100);
   other.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-  Xdo({"windowfocus", "--sync", window});
-  QTest::qWait(200);
-  const int from = int(Sent().size());
-  Xdo({"keydown", "v", "sleep", "0.6"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from).size() >= 2; }, kDeadlineMs));
-  Xdo({"windowfocus", "--sync", QString::number(other.winId())});
+  struct Case {
+    const char* what;
+    QStringList before;        // xdotool's arguments, with the main window focused
+    QStringList takeTheFocus;  // the same, while V is held
+  };
+  const Case cases[] = {
+      {"another program's window", {"sleep", "0"}, {"windowfocus", "--sync", QString::number(other.winId())}},
+      // P opens the capture window and gives the focus back; P again gives the open one the focus.
+      {"the capture window (P)", {"key", "p", "sleep", "0.5"}, {"key", "p"}},
+  };
   const QStringList wind{"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000",
                          "stop MovieFile"};
-  const QStringList atTheLoss = SettledSince(from, wind.size());
-  Xdo({"sleep", "0.4", "keyup", "v"});
-  EXPECT_EQ(atTheLoss, wind) << atTheLoss.join(" | ").toStdString();
-  EXPECT_EQ(SettledSince(from, wind.size()), wind) << Sent().mid(from).join(" | ").toStdString();
+  for (const Case& c : cases) {
+    Xdo({"windowfocus", "--sync", window});
+    QTest::qWait(200);
+    Xdo(c.before);
+    const int from = int(Sent().size());
+    Xdo({"keydown", "v", "sleep", "0.6"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from).size() >= 2; }, kDeadlineMs)) << c.what;
+    Xdo(c.takeTheFocus);
+    const QStringList atTheLoss = SettledSince(from, wind.size());
+    Xdo({"sleep", "0.4", "keyup", "v"});
+    EXPECT_EQ(atTheLoss, wind) << c.what << ": " << atTheLoss.join(" | ").toStdString();
+    EXPECT_EQ(SettledSince(from, wind.size()), wind) << c.what << ": " << Sent().mid(from).join(" | ").toStdString();
+  }
 }
 
 }  // namespace
