@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace dev {
 namespace {
@@ -65,14 +68,35 @@ bool ReadPackets(const QByteArray& bytes, qint64 count, std::vector<PacketInfo>&
   return in.status() == QDataStream::Ok && in.atEnd();
 }
 
-// Removes the entries used longest ago until the folder is within its size.
+// Removes the entries used longest ago until the folder is within its size. Other players trim
+// the same folder at the same time, so an entry may vanish between the listing and its use: each
+// entry's time and size are read once, and an entry that is gone by then is left out.
 void Trim(const QString& keep) {
-  QDir dir(IndexCacheFolder());
-  QFileInfoList entries = dir.entryInfoList({"*.index"}, QDir::Files, QDir::Time);  // newest first
-  qint64 total = 0;
-  for (const QFileInfo& e : entries) {
-    total += e.size();
-    if (total > kIndexCacheBytes && e.absoluteFilePath() != keep) QFile::remove(e.absoluteFilePath());
+  namespace fs = std::filesystem;
+  struct Entry {
+    fs::file_time_type used;
+    std::uintmax_t size;
+    fs::path path;
+  };
+  std::vector<Entry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(QFile::encodeName(IndexCacheFolder()).toStdString(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().extension() != ".index") continue;
+    std::error_code gone;
+    const fs::file_time_type used = fs::last_write_time(it->path(), gone);
+    const std::uintmax_t size = gone ? 0 : fs::file_size(it->path(), gone);
+    if (!gone) entries.push_back({used, size, it->path()});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.used != b.used ? a.used > b.used : a.path < b.path;  // newest first
+  });
+  const fs::path kept = QFile::encodeName(keep).toStdString();
+  std::uintmax_t total = 0;
+  for (const Entry& e : entries) {
+    total += e.size;
+    std::error_code ignored;
+    if (total > std::uintmax_t(kIndexCacheBytes) && e.path != kept) fs::remove(e.path, ignored);
   }
 }
 

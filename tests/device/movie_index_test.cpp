@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <chrono>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "tests/device/device_fixture.h"
 #include "platform/device/index_cache.h"
@@ -291,6 +294,51 @@ TEST_F(IndexTest, TheIndexCacheIgnoresStaleAndBrokenEntries) {
     EXPECT_EQ(openCounting(60), std::pair(0, 1)) << "broken: scanned again";
   }
   EXPECT_EQ(ReadAll(entry), good) << "the scan wrote the entry again";
+}
+
+// Several players share the cache folder: entries written, trimmed and removed from several threads
+// at once never break a listing, and the folder stays within its size with the newest entry kept.
+TEST_F(IndexTest, TheIndexCacheStaysWithinItsSizeWhilePlayersWriteAtOnce) {
+  const auto fileNamed = [&](const QString& name) { return WriteAll(dir_.path() + "/" + name, "x"); };
+  const auto indexOf = [](size_t packets) {
+    dev::CachedIndex index;
+    index.packets.resize(packets, dev::PacketInfo{0, 0, 0, true, 'I', false});
+    for (size_t i = 0; i < packets; ++i) index.packets[i].pts = index.packets[i].dts = qint64(i);
+    return index;
+  };
+  const dev::CachedIndex small = indexOf(100);
+  QStringList shared;
+  for (int i = 0; i < 64; ++i) {
+    shared << fileNamed(QStringLiteral("movie%1.ts").arg(i));
+    dev::SaveIndex(shared.last(), small);
+  }
+  std::vector<std::thread> players;
+  for (int t = 0; t < 4; ++t) {
+    players.emplace_back([&small, &shared, t] {
+      for (int round = 0; round < 400; ++round) {
+        const QString& movie = shared[(round * 7 + t * 16) % shared.size()];
+        if ((round + t) % 2 == 0) dev::ForgetIndex(movie);
+        else dev::SaveIndex(movie, small);
+      }
+    });
+  }
+  for (std::thread& player : players) player.join();
+
+  // Entries of a million packets each: the fourth takes the folder past its size.
+  const dev::CachedIndex big = indexOf(1'000'000);
+  QStringList files;
+  for (int i = 0; i < 4; ++i) {
+    files << fileNamed(QStringLiteral("big%1.ts").arg(i));
+    dev::SaveIndex(files.last(), big);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later modification time
+  }
+  qint64 total = 0;
+  for (const QFileInfo& e : QDir(dev::IndexCacheFolder()).entryInfoList({"*.index"}, QDir::Files)) total += e.size();
+  EXPECT_LE(total, dev::kIndexCacheBytes);
+  dev::CachedIndex back;
+  EXPECT_TRUE(dev::LoadIndex(files.last(), back)) << "the entry just written is kept";
+  EXPECT_EQ(back.packets.size(), big.packets.size());
+  EXPECT_FALSE(dev::LoadIndex(files.first(), back)) << "the oldest big entry made room";
 }
 
 }  // namespace

@@ -41,6 +41,15 @@ inline QString PrivateConfigFolder() {
   return dir;
 }
 
+// XDG_CACHE_HOME pointed at the run's own folder, so that what the device learns of the inputs
+// (its index cache) stays out of the user's cache.
+inline QString PrivateCacheFolder() {
+  static const QString dir = PrivateFolder() + QStringLiteral("/cache");
+  static const bool set = qputenv("XDG_CACHE_HOME", dir.toLocal8Bit());
+  (void)set;
+  return dir;
+}
+
 // Writes `bytes` to `path` whole (folders made as needed).
 inline void WriteWhole(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));

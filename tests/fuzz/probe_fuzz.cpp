@@ -12,12 +12,9 @@ extern "C" {
 #include "platform/mci/errors.h"
 #include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::StartApplication();
+  fuzz::PrivateCacheFolder();
   av_log_set_level(AV_LOG_QUIET);  // damaged files make FFmpeg talk on every packet
   return 0;
 }
