@@ -35,12 +35,12 @@ deb=$(ls "$tmp"/pkg/orbelle_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = 2.30 ] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6widgets6 libqt6dbus6 libavcodec59 libavformat59 libswscale6 libsdl2-2.0-0 fonts-ipafont-gothic; do
-  echo "$depends" | grep -q "$dep" || fail "Depends lacks $dep: $depends"
+  grep -q "$dep" <<< "$depends" || fail "Depends lacks $dep: $depends"
 done
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/orbelle ./usr/bin/orbelle-mci ./usr/share/applications/orbelle.desktop \
          ./usr/share/icons/hicolor/48x48/apps/orbelle.png ./usr/share/icons/hicolor/256x256/apps/orbelle.png; do
-  echo "$files" | grep -qx "$f" || fail "package lacks $f"
+  grep -qx "$f" <<< "$files" || fail "package lacks $f"
 done
 echo "$files" | grep -v '^\./usr/' | grep -v '^\./$' && fail "package puts files outside /usr"
 echo "install tree and package: ok"
