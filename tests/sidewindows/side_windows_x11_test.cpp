@@ -125,11 +125,17 @@ TEST_F(SideWindowsProgram, SwitchesCaptureCopyCloseAndPlacesAtTheNextStart) {
   ASSERT_FALSE(capture.isEmpty());
 
   // "Capture" with the mouse, then C with the keyboard: the frame of the position is copied.
-  Command("xdotool", {"mousemove", "--window", capture, "76", "8", "click", "1"});
-  QTest::qWait(300);
-  Key(capture, "c");
+  // A click that reaches the window before it takes input is lost (the box then still holds the
+  // start-up picture at the window's size), so the two are repeated until the frame is copied.
   QImage copied;
-  (void)QTest::qWaitFor([&] { return moviegen::FrameNumber(copied = ClipboardPicture()) == 17; }, kDeadlineMs);
+  (void)QTest::qWaitFor([&] {
+    Command("xdotool", {"mousemove", "--window", capture, "76", "8", "click", "1"});
+    QTest::qWait(300);
+    Key(capture, "c");
+    QTest::qWait(200);
+    copied = ClipboardPicture();
+    return moviegen::FrameNumber(copied) == 17 && copied.size() == QSize(160, 120);
+  }, kDeadlineMs);
   EXPECT_EQ(moviegen::FrameNumber(copied), 17);
   EXPECT_EQ(copied.size(), QSize(160, 120));
 
