@@ -339,10 +339,10 @@ double SteadyNowMs() {
 }
 
 std::vector<double> MpvSoundStarts(const QString& path, const std::vector<double>& seconds,
-                                   const std::function<double(double)>& heardAfter, QString* error) {
+                                   const std::function<double(double)>& heardAround, QString* error) {
   std::vector<double> starts;
   Mpv mpv;
-  if (!mpv.Start({"--ao=pulse", "--vid=no"}, error)) return starts;
+  if (!mpv.Start({"--ao=pulse"}, error)) return starts;  // the pictures too, as orbelle plays them
   if (!mpv.Command({"loadfile", path}, error) || !mpv.WaitEvent("playback-restart", error)) return starts;
   for (double at : seconds) {
     if (!mpv.Command({"seek", at, "absolute+exact"}, error) || !mpv.WaitEvent("playback-restart", error))
@@ -352,7 +352,7 @@ std::vector<double> MpvSoundStarts(const QString& path, const std::vector<double
     if (!mpv.Command({"set_property", "pause", false}, error)) return starts;
     QThread::msleep(600);
     if (!mpv.Command({"set_property", "pause", true}, error)) return starts;
-    starts.push_back(std::max(0.0, heardAfter(played) - played));  // the monitor's timing is +-2 ms
+    starts.push_back(heardAround(played) - played);
     QThread::msleep(300);
   }
   return starts;

@@ -19,10 +19,11 @@ QString MpvVersion();
 void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures);
 
 // Times (ms) from unpausing mpv at each of `seconds` into the file to its first sound heard on
-// the sound server in the environment; `heardAfter(ms)` gives when sound was first heard after a
-// steady-clock time. Stops at the first failure (reason in `error`).
+// the sound server in the environment (negative: the sound was already playing); `heardAround(ms)`
+// gives when sound was first heard around a steady-clock time (a little before it on). Stops at
+// the first failure (reason in `error`).
 std::vector<double> MpvSoundStarts(const QString& path, const std::vector<double>& seconds,
-                                   const std::function<double(double)>& heardAfter, QString* error);
+                                   const std::function<double(double)>& heardAround, QString* error);
 
 // The steady clock (the movie device's own) in ms.
 double SteadyNowMs();

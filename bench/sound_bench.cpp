@@ -20,8 +20,10 @@ namespace bench {
 namespace {
 
 constexpr double kLoud = 0.05;    // full scale 1: a sample above this is sound
+constexpr double kQuietMs = 150;  // before each play the sink must have been silent this long
 constexpr int kFps = 25;
-const std::vector<double> kStarts = {2, 5, 8, 11, 14, 3, 6, 9, 12, 15};  // seconds into the movie
+const std::vector<double> kStarts = {2, 5, 8, 11, 14, 3, 6, 9, 12, 15,  // seconds into the movie
+                                     4, 7, 10, 13, 16, 2.5, 5.5, 8.5, 11.5, 14.5};
 
 void Pump(int ms) {
   QElapsedTimer t;
@@ -29,10 +31,16 @@ void Pump(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
 
-// When sound was first heard after `ms` (steady clock); NaN when it was not.
-double FirstSoundAfter(const devtest::Recording& r, double ms) {
-  for (int i = std::max(0, r.FrameAt(ms)); i < r.Frames(); ++i)
-    if (std::abs(r.samples[2 * i]) > kLoud || std::abs(r.samples[2 * i + 1]) > kLoud) return r.TimeOf(i);
+// When sound was first heard from kQuietMs before `ms` on (steady clock). The null sink renders
+// ahead of the time it plays by up to twice the monitor's latency (its latency, and the chunk it
+// renders last), so the recording's times are that much early at most: half of it is added, and
+// the figure holds to within the monitor's latency. A time further before `ms` than that is sound
+// that was already playing when play was asked for, which is no start at all. NaN when nothing
+// was heard.
+double FirstSoundAround(const devtest::Recording& r, double ms) {
+  for (int i = std::max(0, r.FrameAt(ms - kQuietMs)); i < r.Frames(); ++i)
+    if (std::abs(r.samples[2 * i]) > kLoud || std::abs(r.samples[2 * i + 1]) > kLoud)
+      return r.TimeOf(i) + devtest::kMonitorLatencyMs;
   return NAN;
 }
 
@@ -52,7 +60,7 @@ std::vector<double> OrbelleSoundStarts(const QString& path, devtest::SoundServer
       interpreter.Send("play MovieFile", answer);
       Pump(600);
       interpreter.Send("stop MovieFile", answer);
-      starts.push_back(std::max(0.0, FirstSoundAfter(server.Take(), played) - played));
+      starts.push_back(FirstSoundAround(server.Take(), played) - played);
       Pump(300);
     }
   }
@@ -61,15 +69,36 @@ std::vector<double> OrbelleSoundStarts(const QString& path, devtest::SoundServer
   return starts;
 }
 
-QString Spread(std::vector<double> v) {
-  if (v.empty()) return QStringLiteral("-");
-  std::sort(v.begin(), v.end());
-  return QStringLiteral("%1 (max %2)").arg(v[v.size() / 2], 0, 'f', 1).arg(v.back(), 0, 'f', 1);
+bool SoundingBefore(double ms) { return ms < -devtest::kMonitorLatencyMs; }
+
+// The plays that started: sound first heard after "play", not before it, and heard at all.
+std::vector<double> Started(const std::vector<double>& v) {
+  std::vector<double> started;
+  for (double ms : v)
+    if (!std::isnan(ms) && !SoundingBefore(ms)) started.push_back(ms);
+  std::sort(started.begin(), started.end());
+  return started;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? NAN : v[v.size() / 2];
+double Median(const std::vector<double>& v) {
+  const std::vector<double> s = Started(v);
+  return s.empty() ? NAN : s[s.size() / 2];
+}
+
+// Median, least and most, and the plays that were no start (silent, or sounding before play).
+QString Spread(const std::vector<double>& v) {
+  if (v.empty()) return QStringLiteral("-");
+  const std::vector<double> s = Started(v);
+  QString text = s.empty() ? QStringLiteral("-")
+                           : QStringLiteral("%1 (%2 to %3)")
+                                 .arg(s[s.size() / 2], 0, 'f', 1)
+                                 .arg(s.front(), 0, 'f', 1)
+                                 .arg(s.back(), 0, 'f', 1);
+  const auto early = std::count_if(v.begin(), v.end(), SoundingBefore);
+  const auto silent = std::count_if(v.begin(), v.end(), [](double ms) { return std::isnan(ms); });
+  if (early) text += QStringLiteral("; %1 sounding before play").arg(early);
+  if (silent) text += QStringLiteral("; %1 silent").arg(silent);
+  return text;
 }
 
 }  // namespace
@@ -89,13 +118,15 @@ QString MeasureSoundStart(const QString& cacheFolder, bool withMpv) {
   std::vector<double> theirs;
   QString mpvError;
   if (withMpv)
-    theirs = MpvSoundStarts(spec.path, kStarts, [&](double ms) { return FirstSoundAfter(server.Take(), ms); },
+    theirs = MpvSoundStarts(spec.path, kStarts, [&](double ms) { return FirstSoundAround(server.Take(), ms); },
                             &mpvError);
   QString text = QStringLiteral(
       "\nTime from play to the first sound heard (ms; median of %1 plays, 320x240 MJPEG AVI with 48 kHz "
-      "PCM sound, a private PulseAudio server with a null sink, recorded from its monitor):\n\n"
+      "PCM sound, a private PulseAudio server with a null sink, recorded from its monitor, to within its "
+      "latency of %2 ms; in brackets the least and the most):\n\n"
       "| | orbelle | mpv | orbelle better by |\n|---|---|---|---|\n")
-                     .arg(kStarts.size());
+                     .arg(kStarts.size())
+                     .arg(devtest::kMonitorLatencyMs);
   const double ratio = Median(theirs) / Median(ours);
   text += QStringLiteral("| play to first sound | %1 | %2 | %3 |\n")
               .arg(Spread(ours), withMpv ? Spread(theirs) : QStringLiteral("not measured"),

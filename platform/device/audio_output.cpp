@@ -38,6 +38,11 @@ constexpr double kRealignMs = 15;      // the sound is lined up again beyond thi
 constexpr int kCheckBlocks = 32;       // blocks over which the least error is taken (late callbacks
                                        // only ever make the sound look further behind)
 constexpr double kRestartLeadSeconds = 0.1;  // a restart lands this far ahead of the clock
+constexpr double kCueSeconds = 0.1;    // sound decoded ahead at a stopped position
+constexpr double kStartWaitMs = 200;   // longest the device's callback waits for a play's first sound
+constexpr auto kIdlePoll = std::chrono::milliseconds(100);    // the idle callback looks again after
+constexpr auto kStartPoll = std::chrono::milliseconds(1);     // ... and while a first sound decodes
+constexpr double kDryBlocks = 2;       // a stream given nothing for this many blocks has run dry
 
 std::mutex tapMutex;
 AudioTap tap;  // test hook, guarded by tapMutex
@@ -109,8 +114,16 @@ SoundSystem::~SoundSystem() {
   changed_.notify_all();
   if (starter_.joinable()) starter_.join();
   if (pacer_.joinable()) pacer_.join();
-  if (device_) SDL_CloseAudioDevice(device_);
+  if (device_) CloseDevice(device_);
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// SDL waits for the callback to return before it closes the device: end its wait first.
+void SoundSystem::CloseDevice(uint32_t device) {
+  closing_ = true;
+  Wake();
+  SDL_CloseAudioDevice(device);
+  closing_ = false;
 }
 
 bool SoundSystem::DeviceLost() {
@@ -132,7 +145,7 @@ void SoundSystem::RunStart() {
   const uint32_t lost = device_;
   device_ = 0;
   lock.unlock();
-  if (lost) SDL_CloseAudioDevice(lost);
+  if (lost) CloseDevice(lost);
   if (lost && sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO), sdlStarted_ = false;
   if (!sdlStarted_) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles its own quit signals
@@ -154,6 +167,7 @@ void SoundSystem::RunStart() {
     device_ = opened;
     rate_ = have.freq;
     latencyMs_ = LatencyBlocks(SDL_GetCurrentAudioDriver()) * have.samples * 1000.0 / have.freq;
+    blockMs_ = have.samples * 1000.0 / have.freq;
     state_ = State::kDevice;
     SDL_PauseAudioDevice(device_, 0);  // silent until a source plays
   } else {
@@ -182,10 +196,40 @@ void SoundSystem::Detach(SoundSource* source) {
   std::erase(sources_, source);
 }
 
+void SoundSystem::Wake() {
+  std::lock_guard lock(idleMutex_);
+  demand_.notify_all();
+}
+
+SoundSource::Demand SoundSystem::Demanded(int frames) {
+  std::lock_guard lock(sourcesMutex_);
+  SoundSource::Demand most = SoundSource::Demand::kNone;
+  for (SoundSource* source : sources_) most = std::max(most, source->Wants(frames));
+  return most;
+}
+
+// Waits while no source plays (and a little while a play's first sound is decoded); true when it
+// waited long enough for the server's stream to have run dry.
+bool SoundSystem::AwaitDemand(int frames) {
+  std::unique_lock lock(idleMutex_);
+  const double since = SteadyMs();
+  for (;;) {
+    const SoundSource::Demand wanted = Demanded(frames);
+    const double waited = SteadyMs() - since;
+    if (closing_ || wanted == SoundSource::Demand::kSound ||
+        (wanted == SoundSource::Demand::kStarting && waited >= kStartWaitMs))
+      return waited >= kDryBlocks * blockMs_;
+    demand_.wait_for(lock, wanted == SoundSource::Demand::kStarting ? kStartPoll : kIdlePoll);
+  }
+}
+
 void SoundSystem::Callback(void* self, uint8_t* stream, int len) {
   auto* system = static_cast<SoundSystem*>(self);
-  const double heard = SteadyMs() + system->latencyMs_;
-  system->Mix(reinterpret_cast<float*>(stream), len / int(sizeof(float) * kChannels), heard);
+  const int frames = len / int(sizeof(float) * kChannels);
+  // A stream that ran dry plays what it is given now; a running one after what it holds.
+  const bool dry = system->AwaitDemand(frames);
+  const double heard = SteadyMs() + (dry ? 0 : system->latencyMs_);
+  system->Mix(reinterpret_cast<float*>(stream), frames, heard);
 }
 
 // Adds every source's block into `out`.
@@ -227,9 +271,11 @@ struct AudioOutput::Impl : SoundSource {
   ~Impl() override;
   bool OpenDecoder(QString& error);
   void Fill(float* out, int frames, double heardMs) override;
+  Demand Wants(int frames) override;
   void LineUp(double heardMs, int frames, int& silent);
   void Feed();
   void Restart(double seconds, int speed);
+  void Begin(double seconds, int speed);  // a new feed from `seconds`, with ringMutex held
   bool BuildTempo(double tempo);
   bool DecodeSome();
   void Deliver(AVFrame* converted);
@@ -247,6 +293,7 @@ struct AudioOutput::Impl : SoundSource {
   std::atomic<float> leftGain{1}, rightGain{1};
   uint64_t generation = 0;  // bumped by every Play, Stop and restart of the feed
   bool playing = false;
+  bool cued = false;         // this generation's feed waits, decoded ahead, for a play from its start
   double startSeconds = 0;  // where the feed of this generation starts, seconds into the movie
   int speed = 1000;
   double tempo = 1;          // movie seconds per second of sound
@@ -347,10 +394,14 @@ void AudioOutput::Impl::LineUp(double heardMs, int frames, int& silent) {
   silent = frames;
   if (drop < ring.Capacity() * 4 / 5) return;  // the ring is still filling: drop from it soon
   // Far behind (the device started late): the feed starts again a little ahead of the clock.
-  ++generation;
-  startSeconds = ringSeconds = due + kRestartLeadSeconds * tempo;
-  ring.Clear();
-  ended = false;
+  Begin(due + kRestartLeadSeconds * tempo, speed);
+}
+
+SoundSource::Demand AudioOutput::Impl::Wants(int frames) {
+  std::lock_guard lock(ringMutex);
+  if (!playing) return Demand::kNone;
+  if (!lineKnown && ring.Count() < frames && !ended) return Demand::kStarting;
+  return Demand::kSound;
 }
 
 void AudioOutput::Impl::Fill(float* out, int frames, double heardMs) {
@@ -498,8 +549,8 @@ bool AudioOutput::Impl::DecodeSome() {
 void AudioOutput::Impl::Feed() {
   std::unique_lock lock(ringMutex);
   while (!quit) {
-    if (!playing || (ended && generation == fedGeneration) ||
-        (generation == fedGeneration && ring.Free() < kDeviceSamples)) {
+    const bool full = ring.Free() < kDeviceSamples || (!playing && ring.Count() >= kCueSeconds * rate);
+    if (!(playing || cued) || (ended && generation == fedGeneration) || (generation == fedGeneration && full)) {
       ringRoom.wait(lock);
       continue;
     }
@@ -537,29 +588,49 @@ void AudioOutput::SetVolumes(int left, int right) {
   impl_->rightGain = std::clamp(right, 0, 1000) / 1000.0f;
 }
 
+void AudioOutput::Impl::Begin(double seconds, int newSpeed) {
+  ++generation;
+  startSeconds = ringSeconds = seconds;
+  speed = std::clamp(newSpeed, kMinTempo, kMaxTempo);
+  tempo = speed / 1000.0;
+  ring.Clear();
+  ended = false;
+}
+
+void AudioOutput::Cue(double seconds, int speed) {
+  {
+    std::lock_guard lock(impl_->ringMutex);
+    impl_->Begin(seconds, speed);
+    impl_->playing = false;
+    impl_->cued = true;
+  }
+  impl_->ringRoom.notify_all();
+}
+
 void AudioOutput::Play(double seconds, int speed, double startMs, bool hold) {
   {
     std::lock_guard lock(impl_->ringMutex);
-    ++impl_->generation;
+    // The sound cued here is kept: the device's next block can already carry it.
+    const bool cued = impl_->cued && !impl_->playing && impl_->startSeconds == seconds &&
+                      impl_->speed == std::clamp(speed, kMinTempo, kMaxTempo);
+    if (!cued) impl_->Begin(seconds, speed);
+    impl_->cued = false;
     impl_->playing = true;
-    impl_->startSeconds = impl_->ringSeconds = impl_->lineSeconds = seconds;
-    impl_->speed = std::clamp(speed, kMinTempo, kMaxTempo);
-    impl_->tempo = impl_->speed / 1000.0;
-    impl_->ring.Clear();
-    impl_->ended = false;
+    impl_->lineSeconds = seconds;
     impl_->lineKnown = !hold;
     impl_->lineStartMs = startMs;
     impl_->lined = false;
     impl_->leastError = 1e9, impl_->checkedBlocks = 0;
   }
   impl_->ringRoom.notify_all();
+  impl_->sound.Wake();
 }
 
 void AudioOutput::Stop() {
   {
     std::lock_guard lock(impl_->ringMutex);
     ++impl_->generation;
-    impl_->playing = false;
+    impl_->playing = impl_->cued = false;
     impl_->ring.Clear();
   }
   impl_->ringRoom.notify_all();

@@ -35,14 +35,23 @@ void SetAudioTap(AudioTap tap);
 // What the sound system takes sound from: one per movie with sound.
 class SoundSource {
  public:
+  enum class Demand {
+    kNone,      // stopped, or playing silently
+    kStarting,  // a play waits for its first sound, which is still being decoded
+    kSound,     // playing: every block is wanted
+  };
   virtual ~SoundSource() = default;
   // Writes `frames` stereo frames, the first of which is heard at `heardMs` (steady clock, ms).
   virtual void Fill(float* out, int frames, double heardMs) = 0;
+  // What it wants of the device's next block of `frames`.
+  virtual Demand Wants(int frames) = 0;
 };
 
 // SDL's sound part and the one sound device of the device type. Start (at every open) starts it
 // on a thread of its own the first time, and again after the device was lost; the device then
-// runs, silent between plays, so that a play's sound starts within a block. Without a sound
+// stays open. Between plays its callback waits for a source to play, so that the sound server's
+// stream runs dry: the server plays the first block it is then given at once, where a stream
+// kept running with silence would play it only after the silence it holds. Without a sound
 // driver or device a thread of its own takes the sound at the device's pace instead.
 class SoundSystem {
  public:
@@ -56,10 +65,14 @@ class SoundSystem {
   int Rate();
   void Attach(SoundSource* source);
   void Detach(SoundSource* source);  // no Fill of it runs or follows once this returns
+  void Wake();  // a source has started playing
 
  private:
   enum class State { kIdle, kStarting, kDevice, kPacer };
   static void Callback(void* self, uint8_t* stream, int len);
+  bool AwaitDemand(int frames);
+  SoundSource::Demand Demanded(int frames);
+  void CloseDevice(uint32_t device);
   void Mix(float* out, int frames, double heardMs);
   void RunStart();
   void RunPacer();
@@ -72,7 +85,11 @@ class SoundSystem {
   uint32_t device_ = 0;
   int rate_ = 48000;
   double latencyMs_ = 0;  // from a block handed to the device to its being heard
+  double blockMs_ = 0;    // one block of the device
   bool quit_ = false;
+  std::mutex idleMutex_;  // the callback's wait for a source to play
+  std::condition_variable demand_;
+  std::atomic<bool> closing_{false};  // ends the callback's wait: the device is being closed
   std::thread starter_;
   std::thread pacer_;
 
@@ -95,6 +112,9 @@ class AudioOutput {
   // ms) and runs at `speed` thousandths from then on. With `hold` the clock waits for the sound:
   // its start is the time the first sound is heard (see Started).
   void Play(double seconds, int speed, double startMs, bool hold);
+  // Stops, and decodes the sound from `seconds` at `speed` ahead, so that a Play from there at
+  // that speed is heard at the sound device's next block. Play from elsewhere, or Stop, drops it.
+  void Cue(double seconds, int speed);
   void Stop();
   // During a hold: true once the start is known, with the clock's start time in `startMs`.
   bool Started(double& startMs) const;

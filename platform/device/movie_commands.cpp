@@ -273,6 +273,8 @@ uint32_t MovieSession::Set(const mci::Command& c, QString&) {
       if (mode_ == PlayMode::kPlaying) {
         clock_.SetSpeed(speed_, NowMs());
         StartSound(clock_.Held());  // a play still waiting for its sound waits on
+      } else {
+        CueSound();
       }
     } else {
       return Fail(mci::kBadParameter, c.args[i]);

@@ -129,17 +129,25 @@ void MovieSession::StartSound(bool hold) {
   audio_->Play(clock_.LineFrom() / info_.Fps(), speed_, clock_.LineStartMs(), clock_.Held());
 }
 
+// A play from where the movie stands then starts with sound already decoded (at the same time
+// as StartSound computes it), heard at the sound device's next block.
+void MovieSession::CueSound() {
+  if (!audio_ || mode_ == PlayMode::kPlaying) return;
+  if (speed_ < kMinTempo || speed_ > kMaxTempo) return audio_->Stop();
+  audio_->Cue(double(position_) / info_.Fps(), speed_);
+}
+
 uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScreen, bool wait) {
   if (mode_ == PlayMode::kPlaying) StopPlay(PlayMode::kStopped);
   position_ = from;
   lastDirection_ = direction;
   clock_.Start(from, direction, speed_, info_.Fps(), to, NowMs());
   mode_ = PlayMode::kPlaying;
+  StartSound(true);  // first: the sound device may take its first block at once
   if (info_.HasVideo()) {
     store_.Seek(PictureFrame(from), direction);
     ShowFrame(PictureFrame(from));
   }
-  StartSound(true);
   if (fullScreen) EnterFullScreen();
   presenter_.Start();
   if (wait) PlayToEnd();
@@ -168,7 +176,7 @@ void MovieSession::StopPlay(PlayMode mode) {
   }
   mode_ = mode;
   presenter_.Stop();
-  if (audio_) audio_->Stop();
+  CueSound();
   LeaveFullScreen();
   if (info_.HasVideo()) {
     store_.Advance(PictureFrame(position_));
@@ -181,6 +189,7 @@ uint32_t MovieSession::SeekTo(int frame, bool wait) {
   const int direction = frame > position_ ? 1 : frame < position_ ? -1 : lastDirection_;
   lastDirection_ = direction;
   position_ = frame;
+  CueSound();
   if (!info_.HasVideo()) return mci::kOk;
   const int picture = PictureFrame(frame);
   store_.Seek(picture, direction);

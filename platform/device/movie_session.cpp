@@ -92,6 +92,7 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     QString why;
     if (audio_->Open(why)) audio_->SetVolumes(leftVolume_, rightVolume_);
     else audio_.reset();
+    CueSound();
   }
   return mci::kOk;
 }

@@ -109,6 +109,7 @@ class MovieSession : public mci::Device {
   FramePtr CurrentPicture();
   bool SoundPlays() const;
   void StartSound(bool hold);
+  void CueSound();  // while not playing: the sound of the position decoded ahead
   void EnterFullScreen();
   void LeaveFullScreen();
   double NowMs() const;

@@ -167,6 +167,42 @@ TEST_F(PulseTest, PlayStartsWithItsSoundAndRunsAtItsRate) {
   }
 }
 
+// A play right after a stop finds the sound server's stream still running; one after a rest finds
+// it run dry; one from elsewhere has no sound decoded yet. In each the beep ahead is heard with
+// its picture. Every play here stops in the silence between beeps.
+TEST_F(PulseTest, PlayAfterAStopKeepsItsSoundWithThePictureWhateverTheRest) {
+  struct Case {
+    int restMs;
+    bool elsewhere;  // "play from" the next beep, not on from where play stopped
+  };
+  const Case cases[] = {{0, false}, {15, false}, {400, false}, {0, true}, {400, true}};
+  Open(BeepMovie());
+  int second = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("rest %1 ms%2").arg(c.restMs).arg(c.elsewhere ? ", from elsewhere" : "").toStdString());
+    const int first = int(kFps) * second;
+    ASSERT_EQ(Send(QStringLiteral("play MovieFile from %1 to %2").arg(first).arg(first + 20)), 0u);
+    QElapsedTimer t;
+    t.start();
+    while (Ask("status MovieFile mode") == "playing" && t.elapsed() < 10000) Pump(1);
+    ASSERT_EQ(Ask("status MovieFile position"), QString::number(first + 20));
+    if (c.restMs) Pump(c.restMs);
+    const int beep = first + int(kFps) * (c.elsewhere ? 2 : 1);
+    const double played = SteadyMs();
+    ASSERT_EQ(Send(c.elsewhere ? QStringLiteral("play MovieFile from %1").arg(beep) : QStringLiteral("play MovieFile")), 0u);
+    const std::vector<Sample> s = Watch(700);
+    ASSERT_EQ(Send("stop MovieFile"), 0u);
+    ExpectNeverBackwards(s);
+    const Line line = Fit(s, played, played + 700);
+    ASSERT_GT(line.slope, 0);
+    const std::vector<double> onsets = Onsets(server_.Take(), played - 100, 500);
+    ASSERT_FALSE(onsets.empty()) << "no beep; " << server_.SinkLatency().toStdString();
+    EXPECT_NEAR(onsets.front(), line.TimeOf(beep), 1000 / kFps)
+        << "play to sound " << onsets.front() - played << " ms; " << server_.SinkLatency().toStdString();
+    second += 3;
+  }
+}
+
 TEST_F(PulseTest, ThePictureStaysWithTheSoundHeardForTenSeconds) {
   Open(BeepMovie());
   for (int speed : {1000, 700, 1500}) {

@@ -108,7 +108,8 @@ void SoundServer::StartRecorder() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   recorder_ = Spawn({"parec", "-d", "orbelle_test.monitor", "--raw", "--format=float32le",
-                     QStringLiteral("--rate=%1").arg(kSinkRate), "--channels=2", "--latency-msec=5"},
+                     QStringLiteral("--rate=%1").arg(kSinkRate), "--channels=2",
+                     QStringLiteral("--latency-msec=%1").arg(kMonitorLatencyMs)},
                     fds[1]);
   close(fds[1]);
   reader_ = std::thread([this, fd = fds[0]] { Read(fd); });

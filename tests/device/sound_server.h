@@ -15,6 +15,9 @@
 namespace devtest {
 
 constexpr int kSinkRate = 48000;  // the null sink's and the recording's sample rate
+// The recorder's latency. The null sink renders up to its latency (at most this) ahead of the
+// time it plays, so a recording's times may be up to this much early.
+constexpr int kMonitorLatencyMs = 5;
 
 // What the sink played, from the monitor: stereo floats and when the first of them was heard
 // (steady clock, ms, the same clock as the device's).
