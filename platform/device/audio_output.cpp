@@ -209,16 +209,19 @@ SoundSource::Demand SoundSystem::Demanded(int frames) {
 }
 
 // Waits while no source plays (and a little while a play's first sound is decoded); true when it
-// waited long enough for the server's stream to have run dry.
+// waited long enough for the server's stream to have run dry. A driver nobody hears (SDL's dummy)
+// takes every block at its pace, as the pacer does.
 bool SoundSystem::AwaitDemand(int frames) {
+  if (latencyMs_ <= 0) return false;
   std::unique_lock lock(idleMutex_);
   const double since = SteadyMs();
   for (;;) {
     const SoundSource::Demand wanted = Demanded(frames);
     const double waited = SteadyMs() - since;
     if (closing_ || wanted == SoundSource::Demand::kSound ||
-        (wanted == SoundSource::Demand::kStarting && waited >= kStartWaitMs))
+        (wanted == SoundSource::Demand::kStarting && waited >= kStartWaitMs)) {
       return waited >= kDryBlocks * blockMs_;
+    }
     demand_.wait_for(lock, wanted == SoundSource::Demand::kStarting ? kStartPoll : kIdlePoll);
   }
 }
