@@ -33,7 +33,7 @@ namespace {
 constexpr int kChannels = 2;           // the output is always stereo
 constexpr int kDeviceSamples = 1024;   // sample frames per SDL callback
 constexpr int kDeviceRate = 48000;     // the device's sample rate (what most movies carry)
-constexpr double kRingSeconds = 0.25;  // sound buffered ahead of the device
+constexpr double kRingSeconds = 1;     // sound buffered ahead of the device
 constexpr double kRealignMs = 15;      // the sound is lined up again beyond this from the clock
 constexpr int kCheckBlocks = 32;       // blocks over which the least error is taken (late callbacks
                                        // only ever make the sound look further behind)

@@ -51,8 +51,9 @@ class SoundSource {
 // on a thread of its own the first time, and again after the device was lost; the device then
 // stays open. Between plays its callback waits for a source to play, so that the sound server's
 // stream runs dry: the server plays the first block it is then given at once, where a stream
-// kept running with silence would play it only after the silence it holds. Without a sound
-// driver or device a thread of its own takes the sound at the device's pace instead.
+// kept running with silence would play it only after the silence it holds (a driver nobody
+// hears, SDL's dummy, takes every block at its pace). Without a sound driver or device a thread
+// of its own takes the sound at the device's pace instead.
 class SoundSystem {
  public:
   SoundSystem() = default;
