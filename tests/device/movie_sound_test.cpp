@@ -75,7 +75,13 @@ class SoundTest : public DeviceTest {
   // Plays the sound file from 200 ms for `ms` and returns what reached the device meanwhile.
   Channels PlayAndListen(const QString& command, int ms) {
     EXPECT_EQ(Send(command), 0u) << command.toStdString();
-    Pump(120);  // let the sound start
+    // The play clock waits for the sound: once the position moves the sound runs (or play went on
+    // without it, which the measure then shows). A loaded machine may take a while.
+    const int start = Number("position");
+    QElapsedTimer waited;
+    waited.start();
+    while (Number("position") == start && waited.elapsed() < 10000) Pump(10);
+    Pump(60);
     tap_.Clear();
     Pump(ms);
     const Channels c = Measure(tap_.Take());

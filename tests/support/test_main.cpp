@@ -3,14 +3,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#ifdef ORBELLE_LSAN_SUPPRESSIONS
-// Leak detection reads the libraries' suppressions in every run of a test program, also when CTest
-// lists its tests (which it does without the tests' environment).
-extern "C" const char* __lsan_default_options() {
-  return "suppressions=" ORBELLE_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
-#endif
-
 int main(int argc, char** argv) {
   // Tests never make a sound: SDL's dummy driver takes the samples at the device's pace.
   if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
