@@ -7,7 +7,8 @@
 //    cycles (caches and libraries warm) and after the last, and the growth between.
 // 2. The player (build/orbelle) playing an N-file (1000) playlist of short generated movies with
 //    "/CLOSE", unattended on the offscreen platform; its resident size sampled as it goes: after
-//    the first 5 % of the files and at the end, and its exit status.
+//    the first 5 % of the files and while the last one plays, its exit status, and the longest
+//    time between two opens beside the machine's memory stalls meanwhile.
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -34,6 +35,20 @@ double ResidentMb(pid_t pid = 0) {
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return -1;
+}
+
+// Seconds in which every task of the machine waited for memory (the kernel's pressure figure
+// "full"), since boot; -1 when the kernel does not say. Reclaim stalls of a crowded machine show
+// here: they stretch any step of the run, an open among them.
+double MemoryStallSeconds() {
+  QFile pressure(QStringLiteral("/proc/pressure/memory"));
+  if (!pressure.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : pressure.readAll().split('\n'))
+    if (line.startsWith("full ")) {
+      const int at = line.indexOf("total=");
+      if (at >= 0) return line.mid(at + 6).trimmed().toDouble() / 1e6;
+    }
   return -1;
 }
 
@@ -96,14 +111,23 @@ int Playlist(const QString& player, const QString& folder, const QString& movie,
     return 1;
   }
   const pid_t pid = pid_t(process.processId());
-  double early = -1, last = -1, peak = 0;
+  const double stallBefore = MemoryStallSeconds();
+  double early = -1, late = -1, peak = 0;
   int opened = 0;
+  qint64 lastOpenMs = 0, longestGapMs = 0;
   while (!process.waitForFinished(200)) {
     QFile trace(log);
+    const int before = opened;
     if (trace.open(QIODevice::ReadOnly)) opened = int(trace.readAll().count(" alias MovieFile style overlapped"));
+    if (opened != before) {
+      longestGapMs = std::max(longestGapMs, clock.elapsed() - lastOpenMs);
+      lastOpenMs = clock.elapsed();
+    }
     const double now = ResidentMb(pid);
-    if (now > 0) last = now, peak = std::max(peak, now);
+    if (now > 0) peak = std::max(peak, now);
     if (early < 0 && opened >= files / 20) early = now;
+    // The last file plays: the size before the quit starts to give memory back.
+    if (late < 0 && opened >= files && now > 0) late = now;
     if (clock.elapsed() > 3600 * 1000) {
       process.kill();
       std::fprintf(stderr, "playlist: still playing after an hour\n");
@@ -112,8 +136,11 @@ int Playlist(const QString& player, const QString& folder, const QString& movie,
   }
   std::printf("playlist: %d of %d files opened in %.1f s, exit status %d\n", opened, files,
               clock.elapsed() / 1000.0, process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1);
-  std::printf("playlist: resident %.1f MB after %d files, %.1f MB at the last sample, peak %.1f MB: growth %.2f MB\n",
-              early, files / 20, last, peak, last - early);
+  std::printf("playlist: resident %.1f MB after %d files, %.1f MB at the last file, peak %.1f MB: growth %.2f MB\n",
+              early, files / 20, late, peak, late - early);
+  const double stallAfter = MemoryStallSeconds();
+  std::printf("playlist: longest time between two opens %.1f s; the machine stalled for memory %.1f s meanwhile\n",
+              longestGapMs / 1000.0, stallBefore >= 0 && stallAfter >= 0 ? stallAfter - stallBefore : -1.0);
   return process.exitCode() == 0 && opened == files ? 0 : 1;
 }
 
