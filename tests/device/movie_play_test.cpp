@@ -103,10 +103,19 @@ TEST_F(DeviceTest, SpeedsAdvanceThePositionByTheirFactor) {
     QElapsedTimer t;
     const int p1 = Number("position");
     t.start();
-    Pump(c.measureMs);
-    const int p2 = Number("position");
-    const double seconds = t.nsecsElapsed() / 1e9;
+    // The last reading before the measure's time is up, or before play nears the movie's end (a
+    // loaded machine may oversleep the pump, and at 7x the 1000 frames last 0.57 s).
+    int p2 = p1;
+    double seconds = 0;
+    while (t.elapsed() < c.measureMs) {
+      Pump(10);
+      const int p = Number("position");
+      const double at = t.nsecsElapsed() / 1e9;
+      if (p >= 990) break;
+      p2 = p, seconds = at;
+    }
     Send("stop MovieFile");
+    ASSERT_GT(seconds, 0.1) << "play reached the end before it could be measured: " << p1;
     const double rate = (p2 - p1) / seconds;  // frames a second
     EXPECT_NEAR(rate / 250.0, c.speed / 1000.0, c.speed / 1000.0 * 0.05);
   }
