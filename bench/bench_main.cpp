@@ -3,6 +3,7 @@
 #include "bench/device_bench.h"
 #include "bench/mpv_bench.h"
 #include "bench/plan.h"
+#include "bench/process_memory.h"
 #include "bench/reference_movies.h"
 #include "bench/results.h"
 #include "bench/sound_bench.h"
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <malloc.h>
 
 extern "C" {
 #include <libavutil/avutil.h>
@@ -63,15 +65,19 @@ QString Environment(const QString& mpvVersion) {
       .arg(mpvVersion.isEmpty() ? QString() : ", against " + mpvVersion + " (--vo=null --ao=null)");
 }
 
+// baselineMb: the process's resident size before the first open.
 QString Report(const std::vector<bench::MovieResults>& results, bool withMpv,
-               const QString& environment) {
+               const QString& environment, double baselineMb) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return environment + bench::MarkdownTable(results, withMpv) +
-         QStringLiteral("\nPeak resident memory of the whole run (ru_maxrss): %1 MB. "
+         QStringLiteral("\nPeak resident memory of the whole run (ru_maxrss): %1 MB; before the "
+                        "first open the benchmark's process held %2 MB (Qt, FFmpeg, SDL and the "
+                        "device: part of orbelle's peak memory on every movie). "
                         "Times are medians in ms; \"orbelle better by\" is mpv's figure over "
                         "orbelle's (the other way round for fps).\n")
-             .arg(usage.ru_maxrss / 1024.0, 0, 'f', 0);
+             .arg(usage.ru_maxrss / 1024.0, 0, 'f', 0)
+             .arg(baselineMb, 0, 'f', 0);
 }
 
 void WriteReport(const QString& path, const QString& text) {
@@ -120,6 +126,9 @@ int main(int argc, char** argv) {
 
   std::vector<bench::MovieResults> results;
   bench::DeviceBench device;
+  malloc_trim(0);
+  bench::ResetPeakMemory();  // the peak from here is the resident size now
+  const double baselineMb = bench::PeakMemoryMb();
   for (const bench::ReferenceMovie& movie : movies) {
     std::fprintf(stderr, "measuring %s\n", qPrintable(movie.label));
     const bench::Plan plan = bench::MakePlan(movie, o.quick);
@@ -130,9 +139,9 @@ int main(int argc, char** argv) {
     device.Measure(movie, plan, r.orbelle);
     if (withMpv) bench::MeasureMpv(movie, plan, r.mpv);
     results.push_back(r);
-    WriteReport(o.out, Report(results, withMpv, environment));  // survives a later fault
+    WriteReport(o.out, Report(results, withMpv, environment, baselineMb));  // survives a later fault
   }
-  const QString report = Report(results, withMpv, environment);
+  const QString report = Report(results, withMpv, environment, baselineMb);
   std::fputs(qPrintable(report), stdout);
   WriteReport(o.out, report);
   return 0;
