@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -26,12 +30,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orbelle-bench [--quick] [--sound] [--out FILE] [--cache DIR] [--no-mpv] [--only TEXT]\n"
+    "                     [--results-json FILE]\n"
     "  --quick       shorter movies (a few seconds each)\n"
     "  --out FILE    also write the table (markdown) to FILE\n"
     "  --cache DIR   where the reference movies are kept (default $XDG_CACHE_HOME/orbelle-bench)\n"
     "  --no-mpv      do not measure mpv even when it is installed\n"
     "  --only TEXT   measure only the movies whose label holds TEXT (\"3840x2160\")\n"
-    "  --sound       only the time from play to the first sound heard (a private PulseAudio)\n";
+    "  --sound       only the time from play to the first sound heard (a private PulseAudio)\n"
+    "  --results-json FILE  measure in this process and write the figures to FILE as JSON\n"
+    "                (what the process of each movie does; without it every movie has its own)\n";
 
 struct Options {
   bool quick = false;
@@ -39,6 +46,7 @@ struct Options {
   bool sound = false;
   QString out;
   QString only;
+  QString json;  // --results-json: this process measures the movies itself
   QString cache = bench::DefaultCacheFolder();
 };
 
@@ -52,6 +60,7 @@ bool Parse(const QStringList& args, Options& o, QString& error) {
     else if (a == "--out" && hasValue) o.out = args[++i];
     else if (a == "--cache" && hasValue) o.cache = args[++i];
     else if (a == "--only" && hasValue) o.only = args[++i];
+    else if (a == "--results-json" && hasValue) o.json = args[++i];
     else return error = "unknown option or missing value: " + a, false;
   }
   return true;
@@ -65,19 +74,84 @@ QString Environment(const QString& mpvVersion) {
       .arg(mpvVersion.isEmpty() ? QString() : ", against " + mpvVersion + " (--vo=null --ao=null)");
 }
 
-// baselineMb: the process's resident size before the first open.
+// baselineMb: a movie's process's resident size before its first open.
 QString Report(const std::vector<bench::MovieResults>& results, bool withMpv,
                const QString& environment, double baselineMb) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(RUSAGE_CHILDREN, &usage);
   return environment + bench::MarkdownTable(results, withMpv) +
-         QStringLiteral("\nPeak resident memory of the whole run (ru_maxrss): %1 MB; before the "
-                        "first open the benchmark's process held %2 MB (Qt, FFmpeg, SDL and the "
-                        "device: part of orbelle's peak memory on every movie). "
+         QStringLiteral("\nEach movie is measured in a process of its own (as mpv is), so that "
+                        "what one movie leaves behind does not count in the next one's memory. "
+                        "The largest of them, mpv's included (ru_maxrss): %1 MB; before its first "
+                        "open a movie's process holds %2 MB (Qt, FFmpeg, SDL and the device: part "
+                        "of orbelle's peak memory on every movie). "
                         "Times are medians in ms; \"orbelle better by\" is mpv's figure over "
                         "orbelle's (the other way round for fps).\n")
              .arg(usage.ru_maxrss / 1024.0, 0, 'f', 0)
              .arg(baselineMb, 0, 'f', 0);
+}
+
+// Measures the movies in this process: the figures go to `json` ({"baselineMb", "movies"}).
+int MeasureHere(std::vector<bench::ReferenceMovie>& movies, const Options& o, bool withMpv) {
+  // The big transport stream is opened cold where the page cache can be dropped.
+  const bool cold = bench::DropPageCache();
+  for (bench::ReferenceMovie& movie : movies)
+    if (movie.openOnly)
+      movie.label += QStringLiteral(", %1 min, %2 GB, %3")
+                         .arg(movie.spec.frames / (60 * movie.spec.fpsNum))
+                         .arg(QFileInfo(movie.spec.path).size() / 1e9, 0, 'f', 1)
+                         .arg(cold ? "cold" : "warm (the page cache cannot be dropped here)");
+  bench::DeviceBench device;
+  malloc_trim(0);
+  bench::ResetPeakMemory();  // the peak from here is the resident size now
+  QJsonObject out{{"baselineMb", bench::PeakMemoryMb()}};
+  QJsonArray figures;
+  for (const bench::ReferenceMovie& movie : movies) {
+    std::fprintf(stderr, "measuring %s\n", qPrintable(movie.label));
+    const bench::Plan plan = bench::MakePlan(movie, o.quick);
+    bench::MovieResults r;
+    r.movie = movie.label;
+    r.height = movie.spec.height;
+    r.fps = plan.fps;
+    device.Measure(movie, plan, r.orbelle);
+    if (withMpv) bench::MeasureMpv(movie, plan, r.mpv);
+    figures.append(bench::ToJson(r));
+  }
+  out["movies"] = figures;
+  QFile file(o.json);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(QJsonDocument(out).toJson()) < 0)
+    return std::fprintf(stderr, "error: cannot write %s\n", qPrintable(o.json)), 1;
+  return 0;
+}
+
+// Measures one movie in a new process of this program; its figures, or the reason they are missing.
+std::vector<bench::MovieResults> MeasureInProcess(const bench::ReferenceMovie& movie, const Options& o,
+                                                  bool withMpv, double* baselineMb) {
+  QTemporaryDir dir;
+  const QString json = dir.filePath("figures.json");
+  QStringList args = {"--only", movie.label, "--cache", o.cache, "--results-json", json};
+  if (o.quick) args << "--quick";
+  if (!withMpv) args << "--no-mpv";
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(), args);
+  child.waitForFinished(-1);  // the child's own watchdog bounds every wait
+  QFile file(json);
+  const QJsonObject figures = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                                            : QJsonObject();
+  std::vector<bench::MovieResults> results;
+  for (const QJsonValue& m : figures["movies"].toArray()) results.push_back(bench::MovieResultsFromJson(m.toObject()));
+  if (figures.contains("baselineMb")) *baselineMb = std::max(*baselineMb, figures["baselineMb"].toDouble());
+  if (results.empty()) {
+    bench::MovieResults r;
+    r.movie = movie.label;
+    r.orbelle[int(bench::Figure::kOpen)].error =
+        child.exitStatus() == QProcess::CrashExit ? QStringLiteral("the benchmark's process crashed")
+                                                   : QStringLiteral("the benchmark's process ended with status %1").arg(child.exitCode());
+    results.push_back(r);
+  }
+  return results;
 }
 
 void WriteReport(const QString& path, const QString& text) {
@@ -112,33 +186,15 @@ int main(int argc, char** argv) {
   std::erase_if(movies, [&](const bench::ReferenceMovie& m) { return !m.label.contains(o.only); });
   if (!bench::MakeReferenceMovies(movies, o.cache, &error))
     return std::fprintf(stderr, "error: %s\n", qPrintable(error)), 1;
-  // The big transport stream is opened cold where the page cache can be dropped.
-  const bool cold = bench::DropPageCache();
-  for (bench::ReferenceMovie& movie : movies)
-    if (movie.openOnly)
-      movie.label += QStringLiteral(", %1 min, %2 GB, %3")
-                         .arg(movie.spec.frames / (60 * movie.spec.fpsNum))
-                         .arg(QFileInfo(movie.spec.path).size() / 1e9, 0, 'f', 1)
-                         .arg(cold ? "cold" : "warm (the page cache cannot be dropped here)");
   const bool withMpv = o.mpv && bench::MpvAvailable();
+  if (!o.json.isEmpty()) return MeasureHere(movies, o, withMpv);
   if (o.mpv && !withMpv) std::fprintf(stderr, "mpv is not installed: measuring orbelle alone\n");
   const QString environment = Environment(withMpv ? bench::MpvVersion() : QString());
 
   std::vector<bench::MovieResults> results;
-  bench::DeviceBench device;
-  malloc_trim(0);
-  bench::ResetPeakMemory();  // the peak from here is the resident size now
-  const double baselineMb = bench::PeakMemoryMb();
+  double baselineMb = 0;
   for (const bench::ReferenceMovie& movie : movies) {
-    std::fprintf(stderr, "measuring %s\n", qPrintable(movie.label));
-    const bench::Plan plan = bench::MakePlan(movie, o.quick);
-    bench::MovieResults r;
-    r.movie = movie.label;
-    r.height = movie.spec.height;
-    r.fps = plan.fps;
-    device.Measure(movie, plan, r.orbelle);
-    if (withMpv) bench::MeasureMpv(movie, plan, r.mpv);
-    results.push_back(r);
+    for (bench::MovieResults& r : MeasureInProcess(movie, o, withMpv, &baselineMb)) results.push_back(r);
     WriteReport(o.out, Report(results, withMpv, environment, baselineMb));  // survives a later fault
   }
   const QString report = Report(results, withMpv, environment, baselineMb);

@@ -262,7 +262,7 @@ void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* f
   malloc_trim(0);  // what the movie maker and earlier movies freed goes back before the peak is reset
   ResetPeakMemory();
   const Samples open = d.MeasureOpen(movie.spec.path, plan.openRuns, movie.openOnly);
-  if (!movie.jogOnly) figures[int(Figure::kOpen)] = open.Median();
+  figures[int(Figure::kOpen)] = open.Median();
   if (open.values.empty()) {  // nothing else can work
     figures[int(Figure::kStepBack)].error = open.error;
     return;
@@ -270,7 +270,7 @@ void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* f
   QString error;
   const int length = d.StatusNumber("length", &error);
   if (length != plan.frames) {
-    Cell& first = figures[int(movie.jogOnly ? Figure::kStepBack : Figure::kOpen)];
+    Cell& first = figures[int(Figure::kOpen)];
     const QString note = length < 0 ? "length: " + error
                                     : QStringLiteral("length %1 of %2").arg(length).arg(plan.frames);
     first.note = first.note.isEmpty() ? note : first.note + "; " + note;
@@ -285,11 +285,7 @@ void DeviceBench::Measure(const ReferenceMovie& movie, const Plan& plan, Cell* f
   if (!movie.jogOnly) {
     figures[int(Figure::kStepForward)] = d.MeasureSteps(plan.stepForwardFrom, +1, plan.steps).Median();
   }
-  Cell back = d.MeasureSteps(plan.stepBackFrom, -1, plan.steps).Median();
-  if (movie.jogOnly && !figures[int(Figure::kStepBack)].note.isEmpty())
-    back.note = back.note.isEmpty() ? figures[int(Figure::kStepBack)].note
-                                    : back.note + "; " + figures[int(Figure::kStepBack)].note;
-  figures[int(Figure::kStepBack)] = back;
+  figures[int(Figure::kStepBack)] = d.MeasureSteps(plan.stepBackFrom, -1, plan.steps).Median();
   if (!movie.jogOnly) figures[int(Figure::kReverseFps)] = d.MeasureReverse(plan);
   figures[int(Figure::kPeakMemory)].value = PeakMemoryMb();
   d.Send("close MovieFile wait");

@@ -12,7 +12,8 @@ class DeviceBench {
  public:
   DeviceBench();  // installs the interpreter with the movie device and a drawing surface
   ~DeviceBench();
-  // Fills the figures of Figure for one movie (the jog-only movie: step -1 and memory).
+  // Fills the figures of Figure for one movie (the long-GOP HD movies: open, step -1 and memory, and
+  // seeks at 3840x2160; the big transport stream: its opens and memory).
   void Measure(const ReferenceMovie& movie, const Plan& plan, Cell* figures);
 
  private:

@@ -304,13 +304,13 @@ void MeasureMpv(const ReferenceMovie& movie, const Plan& plan, Cell* figures) {
   const QStringList extra = movie.spec.container == "mpeg" ? QStringList{"--hr-seek-demuxer-offset=1"}
                                                            : QStringList{};
   if (!mpv.Start(extra, &error)) {
-    figures[int(movie.jogOnly ? Figure::kStepBack : Figure::kOpen)].error = error;
+    figures[int(Figure::kOpen)].error = error;
     return;
   }
   Timing timing;
   timing.fps = plan.fps;
   const Samples open = MeasureOpen(mpv, movie.spec.path, plan.openRuns, &timing, movie.openOnly);
-  if (!movie.jogOnly) figures[int(Figure::kOpen)] = open.Median();
+  figures[int(Figure::kOpen)] = open.Median();
   if (open.values.empty()) {
     figures[int(Figure::kStepBack)].error = open.error;
     return;

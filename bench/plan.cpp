@@ -33,7 +33,7 @@ Plan MakePlan(const ReferenceMovie& movie, bool quick) {
   std::mt19937 random(kSeed + unsigned(plan.frames));
   std::uniform_int_distribution<int> anyFrame(0, plan.frames - 1);
   if (movie.jogOnly) {
-    plan.openRuns = 1;
+    plan.openRuns = 3;
     if (movie.seeks)
       for (int i = 0; i < kJogSeeks; ++i) plan.seekTargets.push_back(anyFrame(random));
     plan.steps = std::min(plan.frames - 1, quick ? kQuickJogSteps : kJogSteps);

@@ -11,7 +11,7 @@ namespace bench {
 struct ReferenceMovie {
   QString label;         // "MJPEG 640x480 25 fps"
   moviegen::Spec spec;   // spec.path is set by MakeReferenceMovies
-  bool jogOnly = false;  // the long-GOP HD movies: only the backward jog and its memory are measured
+  bool jogOnly = false;  // the long-GOP HD movies: the open, the backward jog and memory
   bool seeks = false;    // with jogOnly: the random exact seeks too
   // The multi-gigabyte transport stream: a clip written `loops` times over (its timestamps run on),
   // of which only the open (cold, as a first open), the next open and the memory are measured.

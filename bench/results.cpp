@@ -1,5 +1,7 @@
 #include "bench/results.h"
 
+#include <QJsonArray>
+
 #include <algorithm>
 #include <chrono>
 
@@ -32,6 +34,20 @@ QString Ratio(const Cell& orbelle, const Cell& mpv, bool higherIsBetter) {
   if (!orbelle.value || !mpv.value || *orbelle.value <= 0 || *mpv.value <= 0) return {};
   const double r = higherIsBetter ? *orbelle.value / *mpv.value : *mpv.value / *orbelle.value;
   return Number(r) + "x";
+}
+
+QJsonObject CellToJson(const Cell& c) {
+  QJsonObject o{{"error", c.error}, {"note", c.note}};
+  if (c.value) o["value"] = *c.value;
+  return o;
+}
+
+Cell CellFromJson(const QJsonObject& o) {
+  Cell c;
+  if (o.contains("value")) c.value = o["value"].toDouble();
+  c.error = o["error"].toString();
+  c.note = o["note"].toString();
+  return c;
 }
 
 QString Met(bool met) { return met ? QStringLiteral("yes") : QStringLiteral("no"); }
@@ -77,6 +93,28 @@ Target TargetOf(Figure figure, const MovieResults& m) {
 QString Cell::Text() const {
   if (!value) return error.isEmpty() ? QStringLiteral("n/a") : error;
   return note.isEmpty() ? Number(*value) : QStringLiteral("%1 (%2)").arg(Number(*value), note);
+}
+
+QJsonObject ToJson(const MovieResults& m) {
+  QJsonArray orbelle, mpv;
+  for (int f = 0; f < int(Figure::kCount); ++f) {
+    orbelle.append(CellToJson(m.orbelle[f]));
+    mpv.append(CellToJson(m.mpv[f]));
+  }
+  return {{"movie", m.movie}, {"height", m.height}, {"fps", m.fps}, {"orbelle", orbelle}, {"mpv", mpv}};
+}
+
+MovieResults MovieResultsFromJson(const QJsonObject& o) {
+  MovieResults m;
+  m.movie = o["movie"].toString();
+  m.height = o["height"].toInt();
+  m.fps = o["fps"].toDouble();
+  const QJsonArray orbelle = o["orbelle"].toArray(), mpv = o["mpv"].toArray();
+  for (int f = 0; f < int(Figure::kCount); ++f) {
+    m.orbelle[f] = CellFromJson(orbelle.at(f).toObject());
+    m.mpv[f] = CellFromJson(mpv.at(f).toObject());
+  }
+  return m;
 }
 
 double MedianOf(std::vector<double> values) {

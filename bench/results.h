@@ -1,6 +1,7 @@
 // The benchmark's figures: one cell per movie, figure and player, and the table they make.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,10 @@ struct Target {
   QString met;
 };
 Target TargetOf(Figure figure, const MovieResults& m);
+
+// The figures of one movie as JSON and back (each movie is measured in a process of its own).
+QJsonObject ToJson(const MovieResults& m);
+MovieResults MovieResultsFromJson(const QJsonObject& o);
 
 double MedianOf(std::vector<double> values);
 
