@@ -52,7 +52,7 @@ void CacheWorker::TakePendingIndex() {
   for (int i = 0; same && i < before.FrameCount(); ++i)
     same = before.Packet(i).pos == after.Packet(i).pos && before.Packet(i).dts == after.Packet(i).dts &&
            before.FrameOfPacket(i) == after.FrameOfPacket(i);
-  if (!same) store_.cache.Clear();
+  if (!same) store_.cache.Clear(), store_.key = GroupKey();
   store_.failed.clear();
   adopted_ = std::move(pending_);
   decoder_.SetIndex(adopted_.get());
@@ -112,11 +112,29 @@ bool CacheWorker::CanContinueTo(int frame) const {
 // afresh (what failed may have been bad data in the reader's buffer).
 void CacheWorker::MarkFailed(int frame, const Focus& focus) {
   failedIn_ = focus.generation;
+  bool isFocus = false;
   {
     std::lock_guard lock(store_.mutex);
-    if (store_.focus.generation == focus.generation) store_.failed.insert(frame);
+    if (store_.focus.generation == focus.generation) {
+      store_.failed.insert(frame);
+      isFocus = frame == std::clamp(store_.focus.position, 0, Index().FrameCount() - 1);
+    }
   }
   store_.arrived.notify_all();
+  if (isFocus && onFocusFrame_) onFocusFrame_();  // the seek waits no longer
+}
+
+// The first picture of a group started for the focus frame, when that frame comes later: the
+// player can show it at once (a keyframe decodes fast; the frames up to the focus may not).
+void CacheWorker::ShowKey(const DecodedFrame& d, const Focus& focus) {
+  {
+    std::lock_guard lock(store_.mutex);
+    if (store_.focus.generation != focus.generation ||
+        d.number >= std::clamp(store_.focus.position, 0, Index().FrameCount() - 1))
+      return;
+    store_.key = GroupKey{d.picture, d.number, focus.generation};
+  }
+  if (onFocusFrame_) onFocusFrame_();
 }
 
 void CacheWorker::MarkSkipped(int from, int to, const Focus& focus) {
@@ -133,7 +151,8 @@ void CacheWorker::MarkSkipped(int from, int to, const Focus& focus) {
 void CacheWorker::Fill(int want, Focus focus) {
   if (failedIn_ && *failedIn_ != focus.generation && decoder_.Reread()) failedIn_.reset();
   int group = Index().GroupOf(want);
-  if (!CanContinueTo(want) && !decoder_.StartGroup(group)) return MarkFailed(want, focus);
+  const bool started = !CanContinueTo(want);
+  if (started && !decoder_.StartGroup(group)) return MarkFailed(want, focus);
   bool first = decoder_.LastFrame() < 0;
   for (;;) {
     DecodedFrame d;
@@ -143,6 +162,7 @@ void CacheWorker::Fill(int want, Focus focus) {
       if (group == 0 || !decoder_.StartGroup(--group)) return MarkFailed(want, focus);
       continue;
     }
+    if (first && started) ShowKey(d, focus);
     first = false;
     frameBytes_ = d.picture->Bytes();
     bool stop = false;

@@ -1,7 +1,9 @@
 // The cache worker: the one thread that decodes. It fills the frame cache around the focus, the
 // focus frame first, then read-ahead in the direction of play, then a little behind for steps
 // back. Backward it decodes whole keyframe groups (from their keyframe up to the frame wanted).
-// Work for a stale generation is dropped; failures become entries of FrameStore::failed.
+// Work for a stale generation is dropped (a pass that reaches the new focus goes on); failures
+// become entries of FrameStore::failed. A group started for the focus frame first hands over its
+// keyframe (FrameStore::key), to be shown while the frames up to the focus decode.
 #pragma once
 
 #include <atomic>
@@ -21,7 +23,8 @@ constexpr int kContinueFrames = 12;    // decode on rather than seek when the fr
 
 class CacheWorker {
  public:
-  // `onFocusFrame` runs on the worker thread when the focus frame arrives (it must only post).
+  // `onFocusFrame` runs on the worker thread when the focus frame arrives, when it cannot come
+  // (failed) and when its group's keyframe can stand in for it (it must only post).
   CacheWorker(const MediaInfo& info, FrameStore& store, std::function<void()> onFocusFrame);
   ~CacheWorker();  // stops and joins the thread
   // Opens the decoder (on `reader`'s file when given) and decodes the first picture into the
@@ -45,6 +48,7 @@ class CacheWorker {
   void Fill(int want, Focus focus);
   bool Keep(const DecodedFrame& d, const Focus& focus, int want, bool* stop);
   void MarkFailed(int frame, const Focus& focus);
+  void ShowKey(const DecodedFrame& d, const Focus& focus);
   void MarkSkipped(int from, int to, const Focus& focus);  // frames in [from, to) not given by the decoder
 
   const MediaInfo& info_;

@@ -51,6 +51,18 @@ FramePtr FrameStore::Find(int frame) {
   return std::static_pointer_cast<const VideoFrame>(cache.Find(frame));
 }
 
+FramePtr FrameStore::KeyOfSeek(int* frame) {
+  std::lock_guard lock(mutex);
+  const bool current = key.picture && key.generation == focus.generation;
+  *frame = current ? key.frame : -1;
+  return current ? key.picture : nullptr;
+}
+
+bool FrameStore::Failed(int frame) {
+  std::lock_guard lock(mutex);
+  return failed.count(frame) != 0;
+}
+
 FramePtr FrameStore::WaitFor(int frame, int ms, bool* failed) {
   std::unique_lock lock(mutex);
   FrameCache::Payload found;
@@ -72,6 +84,7 @@ void FrameStore::Quit() {
   {
     std::lock_guard lock(mutex);
     quit = true;
+    key = GroupKey();
   }
   work.notify_all();
   arrived.notify_all();

@@ -23,6 +23,14 @@ struct Focus {
   uint64_t generation = 0;  // bumped by every seek and turn; work for an older one is stale
 };
 
+// The first picture of the keyframe group the worker decodes the focus frame from: shown while
+// the focus frame itself is still on its way (a seek into a long group).
+struct GroupKey {
+  FramePtr picture;
+  int frame = -1;
+  uint64_t generation = 0;  // the seek it was decoded for
+};
+
 struct CacheUse {
   int64_t usedBytes = 0, budgetBytes = 0;
   int frames = 0;
@@ -37,6 +45,9 @@ class FrameStore {
   void Seek(int position, int direction);
   void Advance(int position);
   FramePtr Find(int frame);
+  // The group keyframe decoded for the current seek, or null (then *frame is -1).
+  FramePtr KeyOfSeek(int* frame);
+  bool Failed(int frame);  // the decoder could not give the frame (since the last seek)
   // Waits up to `ms` for a frame: the frame, or null (then *failed tells whether it cannot come).
   FramePtr WaitFor(int frame, int ms, bool* failed);
   CacheUse Use();
@@ -49,6 +60,7 @@ class FrameStore {
   FrameCache cache;
   Focus focus;
   std::set<int> failed;             // frames the decoder could not give (since the last seek)
+  GroupKey key;                     // the worker's latest group keyframe
   bool quit = false;
 };
 

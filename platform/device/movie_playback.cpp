@@ -14,6 +14,11 @@ namespace dev {
 namespace {
 
 constexpr int kNearestSearch = 64;  // frames looked back for a cached one when the exact is late
+// How long a seek's "wait" waits for its exact picture. A picture deep in a long keyframe group
+// takes longer to decode: the seek then shows the nearest picture there is and the exact one
+// when it arrives, so that controls sending a seek per pointer move or timer tick never hold the
+// window. The position is the frame asked for at once; "update" and "capture" wait for it.
+constexpr int kSeekWaitMs = 30;
 
 }  // namespace
 
@@ -41,17 +46,34 @@ FramePtr MovieSession::CurrentPicture() {
   if (mode_ != PlayMode::kPlaying) {
     const int frame = PictureFrame(position_);
     bool failed = false;
-    if (FramePtr f = store_.Find(frame)) return f;
-    if (FramePtr f = store_.WaitFor(frame, kWaitLimitMs, &failed)) return ShowFrame(frame), f;
+    FramePtr f = store_.Find(frame);
+    if (!f) f = store_.WaitFor(frame, kWaitLimitMs, &failed);
+    if (f) {
+      ShowFrame(frame);  // the window shows what is drawn
+      behind_ = false;
+      return f;
+    }
   }
   return shown_;
 }
 
-// While the exact picture of a seek is still being decoded, the nearest one already there is
-// shown at once (the exact one follows when it arrives).
-void MovieSession::ShowNearestCached(int frame) {
-  for (int d = 1; d < kNearestSearch; ++d)
-    if (ShowFrame(std::max(0, frame - d)) || ShowFrame(std::min(PictureFrame(info_.frameCount), frame + d))) return;
+// While the exact picture of a seek is still being decoded, the nearest one already there stands
+// in for it at once: a cached frame close by, else the keyframe of the frame's group as soon as
+// the worker has decoded it (the exact one follows when it arrives).
+void MovieSession::ShowStandIn(int frame) {
+  int key = -1;
+  FramePtr keyPicture = store_.KeyOfSeek(&key);
+  const int reach = keyPicture ? std::min(frame - key, kNearestSearch) : kNearestSearch;
+  if (ShowNearestCached(frame, reach)) return;
+  if (keyPicture && (shownFrame_ < 0 || frame - key < std::abs(shownFrame_ - frame)))
+    Present(std::move(keyPicture), key);
+}
+
+// A cached frame closer than `reach` to `frame`, the nearest first.
+bool MovieSession::ShowNearestCached(int frame, int reach) {
+  for (int d = 1; d < reach; ++d)
+    if (ShowFrame(std::max(0, frame - d)) || ShowFrame(std::min(PictureFrame(info_.frameCount), frame + d))) return true;
+  return false;
 }
 
 bool MovieSession::ShowFrame(int frame) {
@@ -59,11 +81,15 @@ bool MovieSession::ShowFrame(int frame) {
   if (frame == shownFrame_ && shown_) return true;
   FramePtr f = store_.Find(frame);
   if (!f) return false;
-  shown_ = std::move(f);
+  Present(std::move(f), frame);
+  return true;
+}
+
+void MovieSession::Present(FramePtr picture, int frame) {
+  shown_ = std::move(picture);
   shownFrame_ = frame;
   if (window_) window_->SetFrame(shown_);
   if (fullScreen_) fullScreen_->SetFrame(shown_);
-  return true;
 }
 
 // During play: the frame for the clock, else the nearest cached one passed since the last shown.
@@ -105,9 +131,12 @@ void MovieSession::Tick() {
   ShowNearest(picture);
 }
 
+// The worker has the focus frame, cannot give it, or has its group's keyframe to stand in.
 void MovieSession::OnFocusFrame() {
   if (mode_ == PlayMode::kPlaying) return Tick();
-  ShowFrame(PictureFrame(position_));
+  const int frame = PictureFrame(position_);
+  if (ShowFrame(frame) || store_.Failed(frame)) behind_ = false;
+  else if (behind_) ShowStandIn(frame);
 }
 
 bool MovieSession::SoundPlays() const {
@@ -193,13 +222,18 @@ uint32_t MovieSession::SeekTo(int frame, bool wait) {
   if (!info_.HasVideo()) return mci::kOk;
   const int picture = PictureFrame(frame);
   store_.Seek(picture, direction);
+  // A seek that comes while an earlier one's picture is still being decoded comes faster than
+  // pictures can: it waits for none (the worker goes on towards it where it can).
+  const bool keepingUp = !behind_;
+  behind_ = false;
   if (ShowFrame(picture)) return mci::kOk;
-  if (!wait) return ShowNearestCached(picture), mci::kOk;
-  bool failed = false;
-  if (!store_.WaitFor(picture, kWaitLimitMs, &failed))
-    return Fail(failed ? mci::kDeviceFailed : mci::kTimedOut,
-                QStringLiteral("Frame %1 could not be decoded.").arg(picture));
-  ShowFrame(picture);
+  if (wait && keepingUp) {
+    bool failed = false;
+    if (store_.WaitFor(picture, kSeekWaitMs, &failed)) return ShowFrame(picture), mci::kOk;
+    if (failed) return Fail(mci::kDeviceFailed, QStringLiteral("Frame %1 could not be decoded.").arg(picture));
+  }
+  behind_ = true;
+  ShowStandIn(picture);
   return mci::kOk;
 }
 

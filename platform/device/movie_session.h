@@ -102,8 +102,10 @@ class MovieSession : public mci::Device {
   void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
   void OnFocusFrame();
   bool ShowFrame(int frame);
+  void Present(FramePtr picture, int frame);
   bool ShowNearest(int frame);
-  void ShowNearestCached(int frame);
+  bool ShowNearestCached(int frame, int reach);
+  void ShowStandIn(int frame);
   int CurrentPosition() const;
   int PictureFrame(int position) const;  // the picture shown at a position
   FramePtr CurrentPicture();
@@ -138,6 +140,7 @@ class MovieSession : public mci::Device {
   QSize display_;            // the pictures' display size (pixel aspect and turn applied)
   FramePtr shown_;           // the picture on screen
   int shownFrame_ = -1;      // its frame number
+  bool behind_ = false;      // a seek's exact picture is still being decoded (a stand-in shows)
   QString detail_;           // explanation of the last failure
 };
 
