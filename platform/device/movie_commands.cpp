@@ -191,7 +191,8 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"position", [&] { return FormatPosition(CurrentPosition()); }},
       {"length", [&] { return FormatPosition(info_.frameCount); }},
       {"mode", [&] { return modeText; }},
-      {"ready", [] { return QStringLiteral("true"); }},
+      // Not ready while a seek's exact picture is still being decoded (a stand-in shows).
+      {"ready", [&] { return QString(behind_ ? "false" : "true"); }},
       {"media present", [] { return QStringLiteral("true"); }},
       {"time format", [&] { return QString(milliseconds_ ? "milliseconds" : "frames"); }},
       {"left volume", [&] { return QString::number(leftVolume_); }},

@@ -17,8 +17,10 @@ constexpr int kNearestSearch = 64;  // frames looked back for a cached one when 
 // How long a seek's "wait" waits for its exact picture. A picture deep in a long keyframe group
 // takes longer to decode: the seek then shows the nearest picture there is and the exact one
 // when it arrives, so that controls sending a seek per pointer move or timer tick never hold the
-// window. The position is the frame asked for at once; "update" and "capture" wait for it.
-constexpr int kSeekWaitMs = 30;
+// window. Seeks that follow each other quickly wait at most a quarter of the time between them,
+// so that the device keeps their pace. The position is the frame asked for at once; "update" and
+// "capture" wait for its picture.
+constexpr double kSeekWaitMs = 30;
 
 }  // namespace
 
@@ -170,11 +172,20 @@ uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScree
   if (mode_ == PlayMode::kPlaying) StopPlay(PlayMode::kStopped);
   position_ = from;
   lastDirection_ = direction;
+  // Play starts from its exact picture, not from a seek's stand-in: the clock starts once it
+  // is there.
+  const bool afterStandIn = info_.HasVideo() && behind_;
+  if (afterStandIn) {
+    store_.Seek(PictureFrame(from), direction);
+    bool failed = false;
+    if (!ShowFrame(PictureFrame(from))) store_.WaitFor(PictureFrame(from), kWaitLimitMs, &failed);
+  }
+  behind_ = false;
   clock_.Start(from, direction, speed_, info_.Fps(), to, NowMs());
   mode_ = PlayMode::kPlaying;
   StartSound(true);  // first: the sound device may take its first block at once
   if (info_.HasVideo()) {
-    store_.Seek(PictureFrame(from), direction);
+    if (!afterStandIn) store_.Seek(PictureFrame(from), direction);
     ShowFrame(PictureFrame(from));
   }
   if (fullScreen) EnterFullScreen();
@@ -222,6 +233,9 @@ uint32_t MovieSession::SeekTo(int frame, bool wait) {
   if (!info_.HasVideo()) return mci::kOk;
   const int picture = PictureFrame(frame);
   store_.Seek(picture, direction);
+  const double now = NowMs();
+  const double budget = std::min(kSeekWaitMs, (now - lastSeekMs_) / 4);
+  lastSeekMs_ = now;
   // A seek that comes while an earlier one's picture is still being decoded comes faster than
   // pictures can: it waits for none (the worker goes on towards it where it can).
   const bool keepingUp = !behind_;
@@ -229,7 +243,7 @@ uint32_t MovieSession::SeekTo(int frame, bool wait) {
   if (ShowFrame(picture)) return mci::kOk;
   if (wait && keepingUp) {
     bool failed = false;
-    if (store_.WaitFor(picture, kSeekWaitMs, &failed)) return ShowFrame(picture), mci::kOk;
+    if (store_.WaitFor(picture, int(budget), &failed)) return ShowFrame(picture), mci::kOk;
     if (failed) return Fail(mci::kDeviceFailed, QStringLiteral("Frame %1 could not be decoded.").arg(picture));
   }
   behind_ = true;

@@ -141,6 +141,7 @@ class MovieSession : public mci::Device {
   FramePtr shown_;           // the picture on screen
   int shownFrame_ = -1;      // its frame number
   bool behind_ = false;      // a seek's exact picture is still being decoded (a stand-in shows)
+  double lastSeekMs_ = 0;    // when the last seek came
   QString detail_;           // explanation of the last failure
 };
 

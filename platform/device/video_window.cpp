@@ -104,6 +104,7 @@ void VideoView::SetFrame(FramePtr frame) {
   if (frame == frame_) return;
   frame_ = std::move(frame);
   if (isVisible()) update();
+  if (onFrame_) onFrame_(frame_);
 }
 
 void VideoView::paintEvent(QPaintEvent*) {

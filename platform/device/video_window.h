@@ -27,6 +27,8 @@ class VideoView : public QWidget {
  public:
   explicit VideoView(bool fullScreen);
   void SetFrame(FramePtr frame);  // repaints with it
+  // Runs with each new picture the window is given (for tools that follow what it shows).
+  void SetOnFrame(std::function<void(const FramePtr&)> onFrame) { onFrame_ = std::move(onFrame); }
   // The pictures' display size and quarter turn.
   void SetShape(QSize display, int turn) { converter_.SetShape(display, turn); }
   // Where the picture is drawn inside the window.
@@ -54,6 +56,7 @@ class VideoView : public QWidget {
   FramePtr frame_;
   FrameConverter converter_;
   std::function<void()> onLeave_;
+  std::function<void(const FramePtr&)> onFrame_;
   bool fullScreen_;
   QTimer pointerRest_;  // full screen: hides the pointer when it runs out
   QMargins extents_;    // the window manager's decorations, as last learnt

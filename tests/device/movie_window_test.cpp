@@ -16,9 +16,12 @@ TEST_F(DeviceTest, TheWindowPaintsTheFrameOfThePosition) {
   QWidget* window = TopLevelTitled("h264.avi");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  // A seek's wait may end before a picture deep in a group is decoded: the window shows it
+  // when it is.
   for (int n : {0, 211, 17, 18, 17, 299}) {
     ASSERT_EQ(Send(QStringLiteral("seek MovieFile wait to %1").arg(n)), 0u);
-    EXPECT_EQ(moviegen::FrameNumber(window->grab().toImage()), n);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return moviegen::FrameNumber(window->grab().toImage()) == n; }, 15000))
+        << "frame " << n;
   }
   ASSERT_EQ(Send("put MovieFile window at 50 60 320 240 wait"), 0u);
   EXPECT_EQ(moviegen::FrameNumber(window->grab().toImage()), 299) << "scaled to the window";
