@@ -1,5 +1,6 @@
 // orbelle-bench: makes the reference movies and measures the movie device on them through the
 // media command channel, and mpv on the same files where it is installed.
+#include "bench/controls_bench.h"
 #include "bench/device_bench.h"
 #include "bench/mpv_bench.h"
 #include "bench/plan.h"
@@ -29,14 +30,15 @@ extern "C" {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orbelle-bench [--quick] [--sound] [--out FILE] [--cache DIR] [--no-mpv] [--only TEXT]\n"
-    "                     [--results-json FILE]\n"
+    "usage: orbelle-bench [--quick] [--sound] [--controls] [--out FILE] [--cache DIR] [--no-mpv]\n"
+    "                     [--only TEXT] [--results-json FILE]\n"
     "  --quick       shorter movies (a few seconds each)\n"
     "  --out FILE    also write the table (markdown) to FILE\n"
     "  --cache DIR   where the reference movies are kept (default $XDG_CACHE_HOME/orbelle-bench)\n"
     "  --no-mpv      do not measure mpv even when it is installed\n"
     "  --only TEXT   measure only the movies whose label holds TEXT (\"3840x2160\")\n"
     "  --sound       only the time from play to the first sound heard (a private PulseAudio)\n"
+    "  --controls    only the controls (seek bar, shuttle ring, jog dial, winding) on the 1080p movie\n"
     "  --results-json FILE  measure in this process and write the figures to FILE as JSON\n"
     "                (what the process of each movie does; without it every movie has its own)\n";
 
@@ -44,6 +46,7 @@ struct Options {
   bool quick = false;
   bool mpv = true;
   bool sound = false;
+  bool controls = false;
   QString out;
   QString only;
   QString json;  // --results-json: this process measures the movies itself
@@ -57,6 +60,7 @@ bool Parse(const QStringList& args, Options& o, QString& error) {
     if (a == "--quick") o.quick = true;
     else if (a == "--no-mpv") o.mpv = false;
     else if (a == "--sound") o.sound = true;
+    else if (a == "--controls") o.controls = true;
     else if (a == "--out" && hasValue) o.out = args[++i];
     else if (a == "--cache" && hasValue) o.cache = args[++i];
     else if (a == "--only" && hasValue) o.only = args[++i];
@@ -178,6 +182,14 @@ int main(int argc, char** argv) {
     const bool withMpv = o.mpv && bench::MpvAvailable();
     const QString report = Environment(withMpv ? bench::MpvVersion() : QString()) +
                            bench::MeasureSoundStart(o.cache, withMpv);
+    std::fputs(qPrintable(report), stdout);
+    WriteReport(o.out, report);
+    return 0;
+  }
+  if (o.controls) {
+    const bool withMpv = o.mpv && bench::MpvAvailable();
+    const QString report = Environment(withMpv ? bench::MpvVersion() : QString()) +
+                           bench::MeasureControls(o.cache, o.quick, withMpv);
     std::fputs(qPrintable(report), stdout);
     WriteReport(o.out, report);
     return 0;

@@ -97,11 +97,22 @@ struct DeviceBench::Impl {
                                      : error;
     return false;
   }
-  // One timed "seek wait to n", then the check; false when the command failed.
+  // Runs the event loop until the device's exact picture is on show: a seek's wait ends early
+  // when its picture takes long to decode (a nearer one stands in meanwhile).
+  void WaitReady() {
+    QElapsedTimer t;
+    t.start();
+    QString answer;
+    while (!Send("status MovieFile ready", &answer) && answer != "true" && Ms(t) < kCallLimit * 1000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  // One timed "seek wait to n" up to the exact picture on show, then the check; false when the
+  // command failed.
   bool TimedSeek(int n, bool checkPicture, Samples& s) {
     QElapsedTimer t;
     t.start();
     const uint32_t rc = Send(QStringLiteral("seek MovieFile wait to %1").arg(n));
+    if (!rc) WaitReady();
     const double ms = Ms(t);
     if (rc) {
       if (s.error.isEmpty()) s.error = ErrorText(rc);

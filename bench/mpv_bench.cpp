@@ -29,33 +29,7 @@ constexpr double kReverseStartLimit = 10;  // seconds backward play may take to 
 
 double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
-// One mpv process in idle, paused mode with no output, and its IPC connection.
-class Mpv {
- public:
-  ~Mpv() { Stop(); }
-  bool Start(const QStringList& extra, QString* error);
-  void Stop();
-  qint64 Pid() const { return process_.processId(); }
-  // Sends a command and waits for its reply; false with the reason in `error`.
-  bool Command(const QJsonArray& command, QString* error, QJsonValue* data = nullptr);
-  // Waits for an event that arrived after the last Command was sent.
-  bool WaitEvent(const QString& name, QString* error);
-  // The number of the frame on show; -1 (reason in `error`) when unknown.
-  int FrameNumber(QString* error);
-  // Polls the frame number until it is n; false when it does not get there in time.
-  bool WaitFrame(int n, double seconds, int* last, QString* error);
-
- private:
-  bool ReadMessage(double seconds, QJsonObject* message);
-  void DrainEvents();
-
-  QProcess process_;
-  QString socketPath_;
-  int fd_ = -1;
-  QByteArray buffer_;
-  std::deque<QString> events_;  // names of events received since the last command
-  int nextId_ = 1;
-};
+}  // namespace
 
 bool Mpv::Start(const QStringList& extra, QString* error) {
   socketPath_ = QDir::temp().filePath(QStringLiteral("orbelle-bench-mpv-%1.sock").arg(getpid()));
@@ -169,6 +143,8 @@ bool Mpv::WaitFrame(int n, double seconds, int* last, QString* error) {
   } while (Ms(t) < seconds * 1000);
   return false;
 }
+
+namespace {
 
 void NoteWrong(Samples& s, int asked, int shown, const QString& error) {
   if (!s.wrong++)

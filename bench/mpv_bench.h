@@ -4,10 +4,46 @@
 #include "bench/plan.h"
 #include "bench/results.h"
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QProcess>
+
+#include <deque>
 #include <functional>
 #include <vector>
 
 namespace bench {
+
+// One mpv process in idle, paused mode with no output (--vo=null --ao=null --hr-seek=yes), and
+// its IPC connection.
+class Mpv {
+ public:
+  ~Mpv() { Stop(); }
+  bool Start(const QStringList& extra, QString* error);
+  void Stop();
+  qint64 Pid() const { return process_.processId(); }
+  // Sends a command and waits for its reply; false with the reason in `error`.
+  bool Command(const QJsonArray& command, QString* error, QJsonValue* data = nullptr);
+  // Waits for an event that arrived after the last Command was sent.
+  bool WaitEvent(const QString& name, QString* error);
+  // The number of the frame on show; -1 (reason in `error`) when unknown.
+  int FrameNumber(QString* error);
+  // Polls the frame number until it is n; false when it does not get there in time.
+  bool WaitFrame(int n, double seconds, int* last, QString* error);
+
+ private:
+  bool ReadMessage(double seconds, QJsonObject* message);
+  void DrainEvents();
+
+  QProcess process_;
+  QString socketPath_;
+  int fd_ = -1;
+  QByteArray buffer_;
+  std::deque<QString> events_;  // names of events received since the last command
+  int nextId_ = 1;
+};
 
 // True when an mpv program is on the PATH.
 bool MpvAvailable();
