@@ -637,7 +637,9 @@ class MpvControls {
 
 QString MeasureControls(const QString& cacheFolder, bool quick, bool withMpv) {
   std::vector<ReferenceMovie> movies = ReferenceMovies(quick);
-  std::erase_if(movies, [](const ReferenceMovie& m) { return !m.label.contains("1920x1080"); });
+  std::erase_if(movies, [](const ReferenceMovie& m) {
+    return !(m.spec.codec == "h264" && m.spec.width == 1920 && m.spec.height == 1080 && m.spec.gop == kGroup);
+  });
   QString error;
   if (movies.empty() || !MakeReferenceMovies(movies, cacheFolder, &error))
     return "controls: no reference movie: " + error + "\n";

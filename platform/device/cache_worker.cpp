@@ -96,6 +96,10 @@ int CacheWorker::NextWanted() const {
   const int capacity = int(store_.cache.Budget() / std::max<int64_t>(frameBytes_, 1)) + 1;
   const int ahead = ScanWanted(position, f.direction, capacity);
   if (ahead >= 0) return ahead;
+  // Going backward, the frames behind are the ones just shown: they are read only into free
+  // room, since the frames they would evict are the next steps back, each worth a decode from
+  // its group's keyframe.
+  if (f.direction < 0 && !store_.cache.HasRoom(frameBytes_)) return -1;
   return ScanWanted(position - f.direction, -f.direction, kReadBehindFrames);
 }
 

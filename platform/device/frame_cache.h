@@ -49,6 +49,7 @@ class FrameCache {
   int Direction() const { return direction_; }
 
   bool Contains(int frame) const { return frames_.count(frame) != 0; }
+  bool HasRoom(int64_t bytes) const { return used_ + bytes <= budget_; }  // without evicting
   Payload Find(int frame) const;
   // True when a frame of `bytes` would be kept: there is room, or frames ranking worse to evict.
   bool WouldKeep(int frame, int64_t bytes) const;

@@ -50,11 +50,9 @@ FramePtr MovieSession::CurrentPicture() {
     bool failed = false;
     FramePtr f = store_.Find(frame);
     if (!f) f = store_.WaitFor(frame, kWaitLimitMs, &failed);
-    if (f) {
-      ShowFrame(frame);  // the window shows what is drawn
-      behind_ = false;
-      return f;
-    }
+    if (f) ShowFrame(frame);  // the window shows what is drawn
+    if (f || failed) behind_ = false;
+    if (f) return f;
   }
   return shown_;
 }

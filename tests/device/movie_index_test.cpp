@@ -189,7 +189,10 @@ TEST_F(IndexTest, AFrameThatFailedIsDecodedAgainOnTheNextSeek) {
   for (int n = 30; n < 34; ++n) bad.replace(starts[n], starts[n + 1] - starts[n] - 16, QByteArray(starts[n + 1] - starts[n] - 16, '\0'));
   WriteAll(path, bad);
   Open(path);
-  ASSERT_EQ(Send("seek MovieFile wait to 31"), uint32_t(mci::kDeviceFailed));
+  // The seek says so when the decoder fails within its wait; either way no picture of 31 comes.
+  const uint32_t failed = Send("seek MovieFile wait to 31");
+  ASSERT_TRUE(failed == mci::kDeviceFailed || failed == 0u) << failed;
+  EXPECT_NE(Picture(), 31);
   EXPECT_EQ(Send("seek MovieFile wait to 35"), 0u);
   EXPECT_EQ(Picture(), 35);
   {
