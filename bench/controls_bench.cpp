@@ -289,6 +289,7 @@ struct Places {
   double fps = 30;
   int lastKey = 0;         // the last keyframe
   int dragFrom = 0, dragTo = 0;
+  int dragBackTo = 0;      // the backward drag ends in the middle of a group
   int shuttleFrom = 0;     // frame mode backward crosses the last keyframe
   int dialFrom = 0;        // deep in the last group: 16 frames back need the group decoded
   double windSeconds = 0;  // each wind, shorter on a short movie: 7x must not reach the end
@@ -301,6 +302,7 @@ Places PlacesFor(int frames, double fps) {
   w.lastKey = (frames - 1) / kGroup * kGroup;
   w.dragFrom = 10;
   w.dragTo = frames - 10;
+  w.dragBackTo = kGroup / 2;
   w.shuttleFrom = std::min(frames - 20, w.lastKey + 180);
   w.dialFrom = std::min(frames - 2, w.lastKey + 250);
   w.windSeconds = std::min(kWindSeconds, 0.9 * frames / (7 * fps));
@@ -680,7 +682,7 @@ QString MeasureControls(const QString& cacheFolder, bool quick, bool withMpv) {
                      .arg(view->isVisible() ? "shown" : "hidden");
     OrbelleControls ours(player, view, w);
     ours.Drag(w.dragFrom, w.dragTo, dragPictures, dragHold, dragRest);
-    ours.Drag(w.dragTo, w.dragFrom, backPictures, backHold, backRest);
+    ours.Drag(w.dragTo, w.dragBackTo, backPictures, backHold, backRest);
     ours.Shuttle(shuttle, shuttleHold);
     ours.Dial(dial);
     ours.Wind(false, windForward, windForwardPictures);
@@ -697,7 +699,7 @@ QString MeasureControls(const QString& cacheFolder, bool quick, bool withMpv) {
       mpv.Command({"get_property", "time-pos"}, &why, &start);
       MpvControls theirs(mpv, w, start.toDouble());
       theirs.Drag(w.dragFrom, w.dragTo, dragPictures, dragHold, dragRest);
-      theirs.Drag(w.dragTo, w.dragFrom, backPictures, backHold, backRest);
+      theirs.Drag(w.dragTo, w.dragBackTo, backPictures, backHold, backRest);
       theirs.Shuttle(shuttle);
       theirs.Dial(dial);
       theirs.Wind(false, windForward, windForwardPictures);
