@@ -56,12 +56,12 @@ class BurstTest : public DeviceTest {
   template <typename F>
   int WaitGiven(qsizetype since, F good) {
     int found = -1;
-    QTest::qWaitFor([&] {
+    const bool came = QTest::qWaitFor([&] {
       for (qsizetype i = since; i < given_.size() && found < 0; ++i)
         if (good(given_[i])) found = given_[i];
       return found >= 0;
     }, kWaitMs);
-    return found;
+    return came ? found : -1;
   }
   QList<int> given_;  // the frames of the pictures given to the window, in order
   dev::FrameConverter converter_;
