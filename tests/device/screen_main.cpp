@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +19,14 @@ namespace {
 
 constexpr int kStartLimitMs = 30000;  // Xvfb and openbox may start slowly on a loaded machine
 
+// Starts a program that ends with this one, even when this one is killed (a test runner's
+// timeout): left running, it would hold the runner's output open and keep its display.
 pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);  // the test ended before the line above
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <sys/prctl.h>
 
 namespace orb::test {
 
@@ -71,6 +72,9 @@ class WindowManager : public ::testing::Environment {
       return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) return;
+    // It ends with the test program, even when a runner's timeout kills that: left running, it
+    // would manage the next test program's windows on this display.
+    openbox_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     ready_ = openbox_.waitForStarted(10000) && QTest::qWaitFor([this] { return Running(); }, 20000);
     if (ready_) QTest::qWait(500);  // it takes over the windows already shown
