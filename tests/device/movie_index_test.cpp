@@ -3,6 +3,7 @@
 // picture FFmpeg itself shows when it decodes the file from its start (moviegen::ProbeMovie).
 // Big files open from their ends and are read in the background; the index cache keeps what was
 // read.
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/device/device_fixture.h"
@@ -297,6 +299,69 @@ TEST_F(IndexTest, TheIndexCacheIgnoresStaleAndBrokenEntries) {
     EXPECT_EQ(openCounting(60), std::pair(0, 1)) << "broken: scanned again";
   }
   EXPECT_EQ(ReadAll(entry), good) << "the scan wrote the entry again";
+}
+
+// Entries of the first layout (a QDataStream record per packet, read field by field) are ignored,
+// removed and written anew in the present one by the next scan, even when they fit the file.
+TEST_F(IndexTest, AnEntryOfTheFirstLayoutIsScannedAgainAndReplaced) {
+  moviegen::Spec s;
+  s.container = "ts", s.codec = "mpeg2video", s.frames = 45, s.gop = 15, s.bframes = 2;
+  const QString path = MakeIn(dir_.path(), "first-layout.ts", s);
+  Open(path);
+  ASSERT_EQ(Number("length"), 45);
+  Send("close MovieFile");
+  dev::CachedIndex scanned;
+  ASSERT_TRUE(dev::LoadIndex(path, scanned));
+  const QStringList entries = QDir(dev::IndexCacheFolder()).entryList({"*.index"}, QDir::Files);
+  ASSERT_EQ(entries.size(), 1);
+  const QString entry = dev::IndexCacheFolder() + "/" + entries[0];
+  const QByteArray present = ReadAll(entry);
+
+  // The first layout, whole and with its checksum right, for the file as it is.
+  QByteArray packets;
+  {
+    QDataStream out(&packets, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    for (const dev::PacketInfo& p : scanned.packets)
+      out << qint64(p.pts) << qint64(p.dts) << qint64(p.pos)
+          << quint8((p.key ? 1 : 0) | (p.closedGroup ? 2 : 0)) << qint8(p.type);
+  }
+  quint64 sum = 14695981039346656037ull;
+  for (char c : packets) sum = (sum ^ quint8(c)) * 1099511628211ull;
+  QByteArray old;
+  {
+    QDataStream out(&old, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    const QFileInfo file(path);
+    out << quint32(0x4F424958) << quint32(1) << file.absoluteFilePath() << file.size()
+        << file.lastModified().toMSecsSinceEpoch() << quint8(scanned.numbering)
+        << qint64(scanned.packets.size()) << packets << sum;
+  }
+  WriteAll(entry, old);
+  dev::CachedIndex back;
+  EXPECT_FALSE(dev::LoadIndex(path, back));
+  EXPECT_TRUE(back.packets.empty());
+  EXPECT_FALSE(QFile::exists(entry)) << "the old entry is removed";
+
+  WriteAll(entry, old);
+  const Counts before = Counts::Now();
+  Open(path);
+  EXPECT_EQ(Number("length"), 45);
+  EXPECT_EQ(Send("seek MovieFile wait to 44"), 0u);
+  EXPECT_EQ(Picture(), 44);
+  Send("close MovieFile");
+  const Counts after = Counts::Now();
+  EXPECT_EQ(after.fromCache - before.fromCache, 0);
+  EXPECT_EQ(after.wholeScans - before.wholeScans, 1) << "scanned again";
+  EXPECT_EQ(ReadAll(entry), present) << "written anew in the present layout";
+  ASSERT_TRUE(dev::LoadIndex(path, back));
+  ASSERT_EQ(back.packets.size(), scanned.packets.size());
+  for (size_t i = 0; i < back.packets.size(); ++i) {
+    const dev::PacketInfo &a = back.packets[i], &b = scanned.packets[i];
+    EXPECT_EQ(std::tie(a.pts, a.dts, a.pos, a.key, a.type, a.closedGroup),
+              std::tie(b.pts, b.dts, b.pos, b.key, b.type, b.closedGroup)) << "packet " << i;
+  }
+  EXPECT_EQ(back.numbering, scanned.numbering);
 }
 
 // Several players share the cache folder: entries written, trimmed and removed from several threads
