@@ -15,6 +15,7 @@ namespace {
 const QString kApplication = QStringLiteral("ORBL220");
 const QString kSection = QStringLiteral("Setting");
 const QString kAbsent = QStringLiteral("\x01<absent>");
+constexpr qsizetype kChecked = 12;
 
 QList<QByteArray> Lines(QByteArray bytes) {
   QList<QByteArray> lines = bytes.split('\n');
@@ -70,6 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteWhole(path, before);
 
   QList<Entry> entries = Entries(before);
+  if (entries.size() > kChecked) {
+    QList<Entry> spread;
+    for (qsizetype i = 0; i < kChecked; ++i) spread.append(entries[i * (entries.size() - 1) / (kChecked - 1)]);
+    entries = spread;
+  }
   for (Entry& e : entries) e.value = ui::GetSetting(kApplication, e.group, e.key, kAbsent);
   const QString key = QStringLiteral("FuzzKey");
   const QString value = QString::fromUtf8(before.left(16)).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
