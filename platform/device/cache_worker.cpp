@@ -94,13 +94,20 @@ int CacheWorker::NextWanted() const {
   const Focus& f = store_.focus;
   const int position = std::clamp(f.position, 0, Index().FrameCount() - 1);
   const int capacity = int(store_.cache.Budget() / std::max<int64_t>(frameBytes_, 1)) + 1;
-  const int ahead = ScanWanted(position, f.direction, capacity);
+  // At rest going forward, the next steps are a frame or two away and cheap (decoding carries on
+  // from the last frame): a few are read ahead, and behind only what steps back would decode
+  // again from the group's keyframe. Play reads a second ahead; going backward, every frame back
+  // costs a decode from its group's keyframe, so the budget is filled.
+  const bool atRest = f.direction > 0 && !f.playing;
+  const int ahead = ScanWanted(position, f.direction, atRest ? kRestAheadFrames + 1 : capacity);
   if (ahead >= 0) return ahead;
   // Going backward, the frames behind are the ones just shown: they are read only into free
   // room, since the frames they would evict are the next steps back, each worth a decode from
   // its group's keyframe.
   if (f.direction < 0 && !store_.cache.HasRoom(frameBytes_)) return -1;
-  return ScanWanted(position - f.direction, -f.direction, kReadBehindFrames);
+  const int depth = position - Index().GroupFirstFrame(Index().GroupOf(position));
+  const int behind = atRest ? std::clamp(depth, kRestBehindFrames, kReadBehindFrames) : kReadBehindFrames;
+  return ScanWanted(position - f.direction, -f.direction, behind);
 }
 
 // Whether decoding on from the decoder's place reaches `frame` sooner than a seek would.
@@ -188,11 +195,14 @@ bool CacheWorker::Keep(const DecodedFrame& d, const Focus& focus, int want, bool
     isFocus = kept && d.number == std::clamp(store_.focus.position, 0, Index().FrameCount() - 1);
     const bool stale = store_.focus.generation != focus.generation;
     const int next = d.number + 1;
-    // Backward passes end at the frame wanted; forward ones go on while the next is wanted.
+    // Backward passes end at the frame wanted; forward ones go on while the next is wanted (at
+    // rest, a few frames ahead of the focus).
+    const Focus& now = store_.focus;
+    const bool restFull = now.direction > 0 && !now.playing && next > now.position + kRestAheadFrames;
     *stop = store_.quit || stale ||
             (d.number >= want &&
              (focus.direction < 0 || next >= Index().FrameCount() || store_.cache.Contains(next) ||
-              !store_.cache.WouldKeep(next, frameBytes_)));
+              restFull || !store_.cache.WouldKeep(next, frameBytes_)));
   }
   if (kept) store_.arrived.notify_all();
   if (isFocus && onFocusFrame_) onFocusFrame_();

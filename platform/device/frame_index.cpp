@@ -51,24 +51,23 @@ std::vector<int> OrderByTimestamps(const std::vector<PacketInfo>& packets) {
   return shown;
 }
 
-// The packets FFmpeg's decoders give a picture for (see the header).
-std::vector<PacketInfo> Showable(std::vector<PacketInfo> packets) {
+// The packets FFmpeg's decoders give a picture for (see the header), kept in place.
+void KeepShowable(std::vector<PacketInfo>& packets) {
   const auto firstKey = std::find_if(packets.begin(), packets.end(), [](const PacketInfo& p) { return p.key; });
-  if (firstKey == packets.end()) return packets;
+  if (firstKey == packets.end()) return;
   packets.erase(packets.begin(), firstKey);
   const bool typed = std::any_of(packets.begin(), packets.end(), [](const PacketInfo& p) { return p.type != 0; });
-  if (!typed) return packets;
-  std::vector<PacketInfo> kept;
-  kept.reserve(packets.size());
+  if (!typed) return;
+  size_t kept = 0;
   bool leading = !packets.front().closedGroup;  // B-pictures before the second reference
   for (size_t i = 0; i < packets.size(); ++i) {
-    const PacketInfo& p = packets[i];
+    const PacketInfo p = packets[i];
     if (!p.type) continue;
     if (p.type != 'B' && i > 0) leading = false;
     if (p.type == 'B' && leading) continue;
-    kept.push_back(p);
+    packets[kept++] = p;
   }
-  return kept;
+  packets.resize(kept);
 }
 
 }  // namespace
@@ -96,7 +95,8 @@ bool OpensClosedGroup(const uint8_t* data, int size) {
 
 void FrameIndex::Build(std::vector<PacketInfo> packets, Numbering numbering) {
   numbering_ = numbering;
-  packets_ = Stamped() ? Showable(std::move(packets)) : std::move(packets);
+  packets_ = std::move(packets);
+  if (Stamped()) KeepShowable(packets_);
   frameOf_.clear();
   sortedPts_.clear();
   groups_.clear();
@@ -111,12 +111,18 @@ void FrameIndex::Build(std::vector<PacketInfo> packets, Numbering numbering) {
       std::sort(sortedPts_.begin(), sortedPts_.end());
       break;
   }
-  if (Stamped()) frameOf_ = shown;
+  if (Stamped()) frameOf_ = std::move(shown);
+  // Packets are stored in the order they are read, so their positions mostly ascend: a table of
+  // positions is made only when they do not (then PacketAt searches it instead of the packets).
+  ascendingPos_ = true;
+  for (size_t i = 0; i < packets_.size() && ascendingPos_; ++i)
+    ascendingPos_ = packets_[i].pos >= 0 && (i == 0 || packets_[i].pos > packets_[i - 1].pos);
+  const std::vector<int>& place = Stamped() ? frameOf_ : shown;
   for (int i = 0; i < int(packets_.size()); ++i) {
-    if (packets_[i].pos >= 0) byPos_.push_back({packets_[i].pos, i});
+    if (!ascendingPos_ && packets_[i].pos >= 0) byPos_.push_back({packets_[i].pos, i});
     // Decoding has to start at the first packet, keyframe or not.
     if (!packets_[i].key && i != 0) continue;
-    const int first = numbering_ == Numbering::kTimestampSet ? std::max(0, FrameOfPts(packets_[i].pts)) : shown[i];
+    const int first = numbering_ == Numbering::kTimestampSet ? std::max(0, FrameOfPts(packets_[i].pts)) : place[i];
     groups_.push_back({i, first});
   }
   std::sort(byPos_.begin(), byPos_.end());
@@ -131,6 +137,11 @@ int FrameIndex::GroupOf(int frame) const {
 }
 
 int FrameIndex::PacketAt(int64_t pos) const {
+  if (ascendingPos_) {
+    auto at = std::lower_bound(packets_.begin(), packets_.end(), pos,
+                               [](const PacketInfo& p, int64_t v) { return p.pos < v; });
+    return at != packets_.end() && at->pos == pos ? int(at - packets_.begin()) : -1;
+  }
   auto it = std::lower_bound(byPos_.begin(), byPos_.end(), std::pair<int64_t, int>{pos, INT32_MIN});
   return it != byPos_.end() && it->first == pos ? it->second : -1;
 }

@@ -82,7 +82,8 @@ class FrameIndex {
   };
   std::vector<PacketInfo> packets_;
   std::vector<int> frameOf_;                  // frame number of each packet (Stamped)
-  std::vector<std::pair<int64_t, int>> byPos_;  // (byte position, packet), ascending
+  std::vector<std::pair<int64_t, int>> byPos_;  // (byte position, packet), ascending, unless
+  bool ascendingPos_ = false;                   // every packet has a position, each above the last
   std::vector<int64_t> sortedPts_;            // presentation timestamps in order (kTimestampSet)
   std::vector<Group> groups_;                 // ascending firstFrame
   Numbering numbering_ = Numbering::kCounted;

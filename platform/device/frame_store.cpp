@@ -46,6 +46,15 @@ void FrameStore::Advance(int position) {
   work.notify_all();
 }
 
+void FrameStore::SetPlaying(bool playing) {
+  {
+    std::lock_guard lock(mutex);
+    if (focus.playing == playing) return;
+    focus.playing = playing;
+  }
+  work.notify_all();
+}
+
 FramePtr FrameStore::Find(int frame) {
   std::lock_guard lock(mutex);
   return std::static_pointer_cast<const VideoFrame>(cache.Find(frame));

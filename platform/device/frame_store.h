@@ -21,6 +21,7 @@ struct Focus {
   int position = 0;         // the frame the player shows or goes to
   int direction = 1;        // +1 forward, -1 backward
   uint64_t generation = 0;  // bumped by every seek and turn; work for an older one is stale
+  bool playing = false;     // play reads a second ahead; at rest a few frames ahead do
 };
 
 // The first picture of the keyframe group the worker decodes the focus frame from: shown while
@@ -44,6 +45,7 @@ class FrameStore {
   // during play does neither.
   void Seek(int position, int direction);
   void Advance(int position);
+  void SetPlaying(bool playing);
   FramePtr Find(int frame);
   // The group keyframe decoded for the current seek, or null (then *frame is -1).
   FramePtr KeyOfSeek(int* frame);

@@ -77,8 +77,9 @@ quint64 Checksum(const char* data, qint64 n) {
   return h ^ (h >> 29);
 }
 
-QByteArray EntryBytes(const QByteArray& name, const FileStamp& stamp, const CachedIndex& index) {
-  const qint64 count = qint64(index.packets.size());
+QByteArray EntryBytes(const QByteArray& name, const FileStamp& stamp, const std::vector<PacketInfo>& packets,
+                      Numbering numbering) {
+  const qint64 count = qint64(packets.size());
   QByteArray bytes(kHeaderBytes + name.size() + count * kPacketBytes + kSumBytes, Qt::Uninitialized);
   char* at = bytes.data();
   std::memset(at, 0, kHeaderBytes);
@@ -87,12 +88,12 @@ QByteArray EntryBytes(const QByteArray& name, const FileStamp& stamp, const Cach
   Put<qint64>(at + 8, stamp.size);
   Put<qint64>(at + 16, stamp.modified);
   Put<qint64>(at + 24, count);
-  Put<quint32>(at + 32, quint32(index.numbering));
+  Put<quint32>(at + 32, quint32(numbering));
   Put<quint32>(at + 36, quint32(name.size()));
   at += kHeaderBytes;
   std::memcpy(at, name.constData(), size_t(name.size()));
   at += name.size();
-  for (const PacketInfo& p : index.packets) {
+  for (const PacketInfo& p : packets) {
     Put<qint64>(at, p.pts);
     Put<qint64>(at + 8, p.dts);
     Put<qint64>(at + 16, p.pos);
@@ -192,9 +193,9 @@ bool LoadIndex(const QString& path, CachedIndex& out) {
 
 void ForgetIndex(const QString& path) { QFile::remove(EntryPath(path)); }
 
-void SaveIndex(const QString& path, const CachedIndex& index) {
+void SaveIndex(const QString& path, const std::vector<PacketInfo>& packets, Numbering numbering) {
   const FileStamp stamp = StampOf(path);
-  if (stamp.size < 0 || index.packets.empty() || qint64(index.packets.size()) > kMaxPackets) return;
+  if (stamp.size < 0 || packets.empty() || qint64(packets.size()) > kMaxPackets) return;
   const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
   if (name.size() > kMaxNameBytes) return;
   if (!QDir().mkpath(IndexCacheFolder())) return;
@@ -202,7 +203,7 @@ void SaveIndex(const QString& path, const CachedIndex& index) {
   const QString entry = EntryPath(path);
   QSaveFile f(entry);  // written whole or not at all
   if (!f.open(QIODevice::WriteOnly)) return;
-  const QByteArray bytes = EntryBytes(name, stamp, index);
+  const QByteArray bytes = EntryBytes(name, stamp, packets, numbering);
   if (f.write(bytes) != bytes.size() || !f.commit()) return;
   Trim(entry);
 }

@@ -24,7 +24,8 @@ QString IndexCacheFolder();
 // The entry for the movie file at `path`; false when there is none that fits the file as it is.
 bool LoadIndex(const QString& path, CachedIndex& out);
 // Stores the entry (replacing the file's old one), then trims the folder to its size.
-void SaveIndex(const QString& path, const CachedIndex& index);
+void SaveIndex(const QString& path, const std::vector<PacketInfo>& packets, Numbering numbering);
+inline void SaveIndex(const QString& path, const CachedIndex& index) { SaveIndex(path, index.packets, index.numbering); }
 // Removes the file's entry, if any (its next open scans again).
 void ForgetIndex(const QString& path);
 

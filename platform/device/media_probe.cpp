@@ -314,15 +314,25 @@ PacketScan ScanPackets(AVFormatContext* fmt, const MediaInfo& info, const Deadli
   PacketScan all;
   ReadPackets(fmt, info.videoStream, typed, all, later.empty() ? nullptr : &later[0].start, Cancel{stop});
   bool joined = all.met;
+  int used = 0;  // the later parts that join on
   for (int k = 0; k < parts - 1; ++k) {
     if (!joined) dropped = true;
     if (readers[k].joinable()) readers[k].join();
     if (!joined) continue;
-    const PacketScan& part = later[k].scan;
+    joined = later[k].scan.met;
+    ++used;
+  }
+  // Joined into one list of their exact size, each part's own freed once it is copied: a long
+  // file's packets are held about twice at most, not three times.
+  size_t total = all.packets.size();
+  for (int k = 0; k < used; ++k) total += later[k].scan.packets.size();
+  all.packets.reserve(total);
+  for (int k = 0; k < used; ++k) {
+    PacketScan& part = later[k].scan;
     all.packets.insert(all.packets.end(), part.packets.begin(), part.packets.end());
+    std::vector<PacketInfo>().swap(part.packets);
     all.allPts = all.allPts && part.allPts;
     all.rc = part.rc;
-    joined = part.met;
   }
   return all;
 }
@@ -482,7 +492,7 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
   const Numbering numbering = NumberingOf(info, scan);
   if (whole || !scan.met) {  // read to the end
     ++IndexCounts().wholeScans;
-    SaveIndex(info.path, {scan.packets, numbering});
+    SaveIndex(info.path, scan.packets, numbering);
     return UseIndex(info, std::move(scan.packets), numbering), true;
   }
   // The start's complete groups for now; the length from the timestamps.
@@ -596,7 +606,7 @@ uint32_t CompleteIndex(const MediaInfo& info, FrameIndex& index, const std::atom
   PacketScan scan = ScanPackets(fmt, info, nullptr, &stop);
   if (stop || scan.packets.empty()) return mci::kCannotReadFile;
   const Numbering numbering = NumberingOf(info, scan);
-  SaveIndex(info.path, {scan.packets, numbering});
+  SaveIndex(info.path, scan.packets, numbering);
   index.Build(std::move(scan.packets), numbering);
   ++IndexCounts().completedLater;
   return mci::kOk;

@@ -173,6 +173,7 @@ uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScree
   // Play starts from its exact picture, not from a seek's stand-in: the clock starts once it
   // is there.
   const bool afterStandIn = info_.HasVideo() && behind_;
+  store_.SetPlaying(true);
   if (afterStandIn) {
     store_.Seek(PictureFrame(from), direction);
     bool failed = false;
@@ -213,6 +214,7 @@ void MovieSession::StopPlay(PlayMode mode) {
     clock_.Stop(now);
   }
   mode_ = mode;
+  store_.SetPlaying(false);
   presenter_.Stop();
   CueSound();
   LeaveFullScreen();
