@@ -350,7 +350,8 @@ class Frame : public Control {
 };
 
 // A periodic timer on the UI thread. It starts disabled; it ticks while enabled with an interval
-// above 0. A new interval starts the count again; enabling a running timer does not.
+// above 0. A new interval starts the count again; setting the same interval or enabling a
+// running timer does not.
 class Timer : public QObject {
   Q_OBJECT
  public:

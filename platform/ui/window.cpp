@@ -374,7 +374,11 @@ Timer::Timer(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
 int Timer::Interval() const { return timer_->interval(); }
 
 void Timer::SetInterval(int ms) {
-  timer_->setInterval(std::max(0, ms));
+  ms = std::max(0, ms);
+  // The same interval again keeps the count, so that a handler that sets its own interval on
+  // every tick still ticks at that interval (not at the interval plus its own time).
+  if (ms == timer_->interval() && timer_->isActive()) return;
+  timer_->setInterval(ms);
   Apply();
 }
 

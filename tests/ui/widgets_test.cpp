@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTimer>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/fonts.h"
@@ -278,6 +279,21 @@ TEST(Timer, TicksOnlyWhileEnabledWithAnInterval) {
   timer.SetEnabled(true);  // enabled without an interval stays quiet
   QTest::qWait(30);
   EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Timer, TheSameIntervalKeepsTheCountANewOneStartsItAgain) {
+  QObject owner;
+  ui::Timer timer(&owner);
+  timer.SetInterval(1000);
+  timer.SetEnabled(true);
+  QTimer* inner = timer.findChild<QTimer*>();
+  ASSERT_NE(inner, nullptr);
+  QTest::qWait(100);
+  timer.SetInterval(1000);  // as the shuttle ring's frame mode does on every tick
+  EXPECT_LE(inner->remainingTime(), 950);
+  timer.SetInterval(2000);
+  EXPECT_GT(inner->remainingTime(), 1900);
+  EXPECT_EQ(timer.Interval(), 2000);
 }
 
 TEST(Controls, VisibleAndEnabledReadBackAsSet) {
