@@ -16,7 +16,6 @@ constexpr double kOrbit = 12.3;     // the dot's centre from the knob's centre
 constexpr float kDotRadius = 6.66f;
 constexpr float kTopDotY = 8, kBottomDotY = 32;  // the dot straight above or below the centre
 constexpr uint32_t kDotColour = 0x00000000;
-constexpr int kLeftButton = 1;
 
 constexpr int16_t kSectors = 16;
 constexpr int16_t kHalfTurn = 8;
@@ -47,7 +46,7 @@ int16_t DialSectorOf(float angle, bool rightHalf) {
 
 void JogMouseDown(Player& p, int button, int /*shift*/, float /*x*/, float /*y*/) {
   Form1* f = p.win.form1;
-  if (!f || button != kLeftButton) return;
+  if (!f || button != ui::kLeftButton) return;
   f->WasStopped = p.st.Stopped;
   if (p.st.FileOpen == 1 && p.st.Stopped == 0) StopMovie(p);
   f->TimerKoma.SetEnabled(true);
@@ -55,11 +54,11 @@ void JogMouseDown(Player& p, int button, int /*shift*/, float /*x*/, float /*y*/
 
 // The second press of a double click comes only as the double click: it takes hold of the dial
 // as a press does, so that a quick second turn is not lost.
-void JogDblClick(Player& p) { JogMouseDown(p, kLeftButton, 0, 0, 0); }
+void JogDblClick(Player& p) { JogMouseDown(p, ui::kLeftButton, 0, 0, 0); }
 
 void JogMouseMove(Player& p, int button, int /*shift*/, float x, float y) {
   Form1* f = p.win.form1;
-  if (!f || (button & kLeftButton) == 0) return;
+  if (!f || (button & ui::kLeftButton) == 0) return;
   p.st.DragX = x;
   p.st.DragY = y;
   f->DragOfDial = 1;
@@ -67,7 +66,7 @@ void JogMouseMove(Player& p, int button, int /*shift*/, float x, float y) {
 
 void JogMouseUp(Player& p, int button, int /*shift*/, float /*x*/, float /*y*/) {
   Form1* f = p.win.form1;
-  if (!f || button != kLeftButton) return;
+  if (!f || button != ui::kLeftButton) return;
   f->TimerKoma.SetEnabled(false);
   if (p.st.FileOpen == 1 && f->WasStopped == 0) PlayMovie(p);
 }

@@ -18,7 +18,6 @@
 namespace orb {
 namespace {
 
-constexpr int kLeftButton = 1, kRightButton = 2;
 constexpr int kNoShift = 0, kShiftAlone = 1;
 constexpr float kButtonX = 10, kButtonY = 10;  // where the synthetic presses land on a button
 
@@ -42,7 +41,7 @@ const DirectKey kDirectKeys[] = {
     {'Q', [](Player&, Form1& f) { Raise(f.Label2.DblClick); }},  // quit
     {'I', [](Player&, Form1& f) { f.Minimize(); }},
     {'O', [](Player&, Form1& f) { Raise(f.Label4.DblClick); }},  // open a file
-    {'M', [](Player&, Form1& f) { Raise(f.Label2.MouseUp, kRightButton, kNoShift, 1, 1); }},  // menu
+    {'M', [](Player&, Form1& f) { Raise(f.Label2.MouseUp, ui::kRightButton, kNoShift, 1, 1); }},  // menu
     {'N', [](Player&, Form1& f) { Raise(f.Label5.Click); }},     // "Now"/"Rem"
     {'T', [](Player&, Form1& f) { Raise(f.Label6.Click); }},     // "Frame"/"Time"
     {'R', [](Player&, Form1& f) { Raise(f.Label7.Click); }},     // "repeat"
@@ -87,7 +86,7 @@ bool NoMovieKey(Player& p, Form1& f, int code, int shift) {
   }
   if (const HeldKey* k = FindHeldKey(code)) {
     if (f.*k->held == 1) return true;
-    Raise((f.*k->button).MouseDown, kLeftButton, k->passesShift ? shift : kNoShift, kButtonX, kButtonY);
+    Raise((f.*k->button).MouseDown, ui::kLeftButton, k->passesShift ? shift : kNoShift, kButtonX, kButtonY);
     if (p.win.form1 == &f) f.*k->held = 1;
     return true;
   }
@@ -112,7 +111,7 @@ const ArrowKey* FindArrowKey(int code) {
 }
 
 void MoveKeyShuttle(Form1& f, int shift) {
-  Raise(f.Image2.MouseMove, kLeftButton, shift, f.KeyShuttleX, f.KeyShuttleY);
+  Raise(f.Image2.MouseMove, ui::kLeftButton, shift, f.KeyShuttleX, f.KeyShuttleY);
 }
 
 // True when the key's handling ends here.
@@ -126,7 +125,7 @@ bool ArrowOrSpaceKey(Player& p, Form1& f, int code, int shift) {
     }
     if (code != ui::kVkSpace) return false;
     f.KeyShuttleActive = 1;
-    Raise(f.Image2.MouseDown, kLeftButton, shift, kShuttleStartX, kShuttleStartY);
+    Raise(f.Image2.MouseDown, ui::kLeftButton, shift, kShuttleStartX, kShuttleStartY);
     f.KeyShuttleX = kShuttleStartX;
     f.KeyShuttleY = kShuttleStartY;
     return true;
@@ -140,13 +139,13 @@ bool ArrowOrSpaceKey(Player& p, Form1& f, int code, int shift) {
 
 // A press on the volume meter at a column and row (left channel row 25, right 125).
 void PressVolume(Form1& f, int column, float row) {
-  Raise(f.PicVol.MouseDown, kLeftButton, kNoShift, float(column), row);
+  Raise(f.PicVol.MouseDown, ui::kLeftButton, kNoShift, float(column), row);
 }
 
 // A press on the size bar at bar position u: the column in twips, as the bar turns it back.
 void PressSizeBar(Form1& f, int u) {
   const int column = int(std::lround(double(ui::TwipsPerPixelX()) * u)) / 15;
-  Raise(f.Image7.MouseDown, kLeftButton, kNoShift, float(column), 10);
+  Raise(f.Image7.MouseDown, ui::kLeftButton, kNoShift, float(column), 10);
 }
 
 struct MovieKey {
@@ -246,7 +245,7 @@ void MainKeyUp(Player& p, int& keyCode, int shift) {
     case ui::kVkSpace:
       if (f->KeyShuttleActive != 1) return;
       f->KeyShuttleActive = 0;
-      return Raise(f->Image2.MouseUp, kLeftButton, shift, f->KeyShuttleX, f->KeyShuttleY);
+      return Raise(f->Image2.MouseUp, ui::kLeftButton, shift, f->KeyShuttleX, f->KeyShuttleY);
     default:
       break;
   }
@@ -255,7 +254,7 @@ void MainKeyUp(Player& p, int& keyCode, int shift) {
   const HeldKey* k = FindHeldKey(code);
   if (!k || f->*k->held != 1) return;
   f->*k->held = 0;
-  Raise((f->*k->button).MouseUp, kLeftButton, shift, kButtonX, kButtonY);
+  Raise((f->*k->button).MouseUp, ui::kLeftButton, shift, kButtonX, kButtonY);
 }
 
 void MainKeysFocusLost(Player& p) {
@@ -264,12 +263,12 @@ void MainKeysFocusLost(Player& p) {
   for (const HeldKey& k : kHeldKeys) {
     if (f->*k.held != 1) continue;
     f->*k.held = 0;
-    Raise((f->*k.button).MouseUp, kLeftButton, kNoShift, kButtonX, kButtonY);
+    Raise((f->*k.button).MouseUp, ui::kLeftButton, kNoShift, kButtonX, kButtonY);
     if (p.win.form1 != f) return;
   }
   if (f->KeyShuttleActive == 1) {
     f->KeyShuttleActive = 0;
-    Raise(f->Image2.MouseUp, kLeftButton, kNoShift, f->KeyShuttleX, f->KeyShuttleY);
+    Raise(f->Image2.MouseUp, ui::kLeftButton, kNoShift, f->KeyShuttleX, f->KeyShuttleY);
   }
 }
 

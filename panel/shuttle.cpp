@@ -25,7 +25,6 @@ constexpr int kZone = 100;    // distances count in zones of 100
 constexpr int32_t kSlowest = 100, kFastest = 60000;
 constexpr int32_t kNormal = 1000;
 
-constexpr int kLeftButton = 1, kRightButton = 2;
 constexpr int kShiftAlone = 1;
 
 // Lamp pictures (hidden images arrow(11)..arrow(18)) and the lamps arrow(0)..arrow(10).
@@ -57,10 +56,10 @@ struct Reading {
 // right buttons change places; a movie that is not "AVI" makes every button 2. Mapped 1 is speed
 // mode.
 int16_t MapButton(const Player& p, int button, int16_t stopped) {
-  if (p.st.DeviceKind != QStringLiteral("AVI")) return kRightButton;
+  if (p.st.DeviceKind != QStringLiteral("AVI")) return ui::kRightButton;
   if (p.st.FileOpen == 1 && stopped == 1) {
-    if (button == kLeftButton) return kRightButton;
-    if (button == kRightButton) return kLeftButton;
+    if (button == ui::kLeftButton) return ui::kRightButton;
+    if (button == ui::kRightButton) return ui::kLeftButton;
   }
   return int16_t(button);
 }
@@ -149,7 +148,7 @@ void ShuttleMouseDown(Player& p, int button, int /*shift*/, float x, float y) {
   f->ShuttlePressButton = int16_t(button);
   f->WasStopped = p.st.Stopped;
   p.st.SavedReverse = p.st.Reverse;
-  p.st.ShuttleSpeedMode = mapped == kLeftButton ? 1 : 0;
+  p.st.ShuttleSpeedMode = mapped == ui::kLeftButton ? 1 : 0;
   if (p.st.FileOpen == 1 && p.st.Stopped == 0) StopMovie(p);
   f->TimerJog.SetEnabled(true);
   RecordPointer(p, x, y);
@@ -163,7 +162,7 @@ void ShuttleMouseMove(Player& p, int button, int /*shift*/, float x, float y) {
 // The second press of a double click comes only as the double click: it takes hold of the ring as
 // a press does, where the pointer was last seen, so that a quick second drag is not lost.
 void ShuttleDblClick(Player& p) {
-  if (Form1* f = p.win.form1) ShuttleMouseDown(p, kLeftButton, 0, f->RingPointerX, f->RingPointerY);
+  if (Form1* f = p.win.form1) ShuttleMouseDown(p, ui::kLeftButton, 0, f->RingPointerX, f->RingPointerY);
 }
 
 void ShuttleMouseUp(Player& p, int button, int shift, float /*x*/, float /*y*/) {
@@ -177,7 +176,7 @@ void ShuttleMouseUp(Player& p, int button, int shift, float /*x*/, float /*y*/) 
   f->TimerJog.SetEnabled(false);
   ShowPicture(f->Image2, f->ImgCenter);
   ShowShuttleLamps(p, 0, 1);
-  if (p.st.FileOpen == 1 && p.st.ShuttleButton == kLeftButton)
+  if (p.st.FileOpen == 1 && p.st.ShuttleButton == ui::kLeftButton)
     mci::mciExecute(QStringLiteral("set MovieFile speed ") + QString::number(p.st.Speed));
   ShowSpeedInPanel(p, QString::number(p.st.Speed));
   p.st.Reverse = p.st.SavedReverse;

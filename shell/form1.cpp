@@ -2,6 +2,7 @@
 // places them, the hidden picture holders loaded with the skin, and the timers.
 #include "shell/form1.h"
 
+#include "platform/ui/colors.h"
 #include "platform/ui/fonts.h"
 #include "skin/skin.h"
 
@@ -14,8 +15,6 @@ const QString kTitle = QStringLiteral("Orbelle");
 
 // Text colours and backgrounds of the design, COLORREF 0x00BBGGRR.
 constexpr uint32_t kWindowBack = 0x00E0E0E0;
-constexpr uint32_t kBlack = 0x00000000;
-constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kFileNameBox = 0x00004040;  // the dark box behind the file name
 constexpr uint32_t kYellow = 0x0000FFFF;       // file name
 constexpr uint32_t kDarkGreen = 0x00004000;    // "Now"/"Frame" text, display boxes' background
@@ -90,10 +89,10 @@ void Form1::DesignWindow() {
 }
 
 void Form1::DesignTitleAndFileName() {
-  DesignTitle(Label1, kWhite);
-  DesignTitle(Label2, kBlack);
+  DesignTitle(Label1, ui::kWhite);
+  DesignTitle(Label2, ui::kBlack);
   SetCursor(Label2, skin::TitleCursor());
-  DesignLabel(Label3, QString(), kBlack, false);
+  DesignLabel(Label3, QString(), ui::kBlack, false);
   Label3.SetBackColor(kFileNameBox);
   DesignLabel(Label4, QString(), kYellow, true);
 }

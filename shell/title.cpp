@@ -2,6 +2,7 @@
 // the hover explanations that every control of the main window writes into the help window.
 #include <cmath>
 
+#include "platform/ui/colors.h"
 #include "platform/ui/screen.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
@@ -13,12 +14,8 @@ namespace orb {
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 
 // Activation colours, COLORREF.
-constexpr uint32_t kBlack = 0x00000000;
-constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kGrey = 0x00808080;
 
 #define ORB_CONTROL(name) [](Form1& f) -> ui::Control& { return f.name; }
@@ -59,7 +56,7 @@ const std::array<HoverControl, 20> kHoverControls = {{
 // window system never takes the second click of a double click for the end of a move.
 void TitleMouseDown(Player& p, int button, int, float, float) {
   Form1* f = p.win.form1;
-  if (!f || button != kLeftButton) return;
+  if (!f || button != ui::kLeftButton) return;
   f->Label2.SetStandardCursor(Qt::SizeAllCursor);
   f->titleShowsMoveCursor = true;
   f->titleHeld = true;
@@ -70,13 +67,13 @@ void TitleMouseDown(Player& p, int button, int, float, float) {
 void TitleMouseMove(Player& p, int button, int, float, float) {
   Form1* f = p.win.form1;
   if (!f) return;
-  if (f->titleHeld && (button & kLeftButton) != 0) {
+  if (f->titleHeld && (button & ui::kLeftButton) != 0) {
     f->titleHeld = false;
     if (f->Moving()) return;
     f->BeginMove();
     return;
   }
-  if (!f->titleShowsMoveCursor || (button & kLeftButton) != 0) return;
+  if (!f->titleShowsMoveCursor || (button & ui::kLeftButton) != 0) return;
   const skin::Cursor cursor = skin::TitleCursor();
   f->Label2.SetCursorImage(cursor.image, cursor.hotSpot.x(), cursor.hotSpot.y());
   f->titleShowsMoveCursor = false;
@@ -84,8 +81,8 @@ void TitleMouseMove(Player& p, int button, int, float, float) {
 
 void TitleMouseUp(Player& p, int button, int, float x, float y) {
   Form1* f = p.win.form1;
-  if (f && button == kLeftButton) f->titleHeld = false;
-  if (button == kRightButton) ShowTitleMenu(p, x, y);
+  if (f && button == ui::kLeftButton) f->titleHeld = false;
+  if (button == ui::kRightButton) ShowTitleMenu(p, x, y);
 }
 
 // ---- The pop-up menu -----------------------------------------------------------------------------
@@ -107,8 +104,8 @@ void ShowTitleMenu(Player& p, float x, float y) {
 void ShowTitleActive(Player& p, bool active) {
   Form1* f = p.win.form1;
   if (!f) return;
-  f->Label2.SetForeColor(active ? kBlack : kGrey);
-  f->Label1.SetForeColor(active ? kWhite : kBlack);
+  f->Label2.SetForeColor(active ? ui::kBlack : kGrey);
+  f->Label1.SetForeColor(active ? ui::kWhite : ui::kBlack);
 }
 
 // ---- Hover explanations --------------------------------------------------------------------------

@@ -3,13 +3,13 @@
 
 #include <QMenu>
 
+#include "platform/ui/colors.h"
+
 namespace orb {
 
 namespace {
 
 // Colours, COLORREF 0x00BBGGRR.
-constexpr uint32_t kBlack = 0x00000000;
-constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kOrange = 0x000080FF;
 constexpr uint32_t kYellow = 0x0000FFFF;
 constexpr uint32_t kRed = 0x000000FF;
@@ -27,7 +27,7 @@ constexpr float kListHeight = 315;
 
 void Colour(ui::Control& c, uint32_t fore) {
   c.SetForeColor(fore);
-  c.SetBackColor(kBlack);
+  c.SetBackColor(ui::kBlack);
 }
 
 void Check(ui::CheckBox& box, const QString& caption, float left, float top, float width, uint32_t fore,
@@ -41,7 +41,7 @@ void Check(ui::CheckBox& box, const QString& caption, float left, float top, flo
 void Page(ui::Frame& page, const QString& caption) {
   page.Move(0, kPageWaiting, kPageWidth, kPageHeight);
   page.SetCaption(caption);
-  Colour(page, kWhite);
+  Colour(page, ui::kWhite);
 }
 
 void Distance(ui::TextBox& box, float left, float top) {
@@ -55,7 +55,7 @@ ui::Label* NewLabel(QWidget* parent, const QString& caption, float left, float t
   label->Move(left, top, width, 255);
   label->SetCaption(caption);
   label->SetTransparent(true);
-  label->SetForeColor(kWhite);
+  label->SetForeColor(ui::kWhite);
   return label;
 }
 
@@ -79,7 +79,7 @@ void FormSetting::DesignWindow() {
   SetToolWindow(true);
   SetFixedSize(true);
   SetKeyPreview(true);
-  SetBackColor(kBlack);
+  SetBackColor(ui::kBlack);
   MnuHelp = MenuBar.AddMenu(tr("ヘルプ(&H)"));
   MnuHelpOfSetFile = MnuHelp->addAction(tr("設定情報ファイルについて"));
   const float bar = MenuBar.Height();
@@ -108,14 +108,14 @@ void FormSetting::DesignFilePage() {
   Check(ChkFileRepeat, tr("REPEAT"), 120, 1320, 1740, kRed, true);
   Frame5.Move(1920, 240, 1575, 975);
   Frame5.SetCaption(tr("ﾋﾞﾃﾞｵｳｨﾝﾄﾞｳ位置"));
-  Colour(Frame5, kWhite);
+  Colour(Frame5, ui::kWhite);
   // Laid out as the numeric keypad: 7 8 9 on top, 1 2 3 at the bottom.
   for (int digit = 1; digit <= 9; ++digit) {
     auto* o = new ui::OptionButton(&Frame5);
     Option4[size_t(digit)] = o;
     const int row = 2 - (digit - 1) / 3, column = (digit - 1) % 3;
     o->Move(float(360 + 240 * column), float(240 + 240 * row), 240, 240);
-    o->SetBackColor(kBlack);
+    o->SetBackColor(ui::kBlack);
   }
   Option4[5]->SetValue(true);  // the design's choice
   Check(ChkFullScreen, tr("フルスクリーン"), 1920, 1320, 1575, kLightGrey);
@@ -126,7 +126,7 @@ void FormSetting::DesignPlaceFrame(ui::Frame& frame, ui::ComboBox& anchor, ui::T
                                    size_t labelX, size_t labelY) {
   frame.Move(1680, 240, 1815, 1335);
   frame.SetCaption(tr("表示位置設定"));
-  Colour(frame, kWhite);
+  Colour(frame, ui::kWhite);
   anchor.Move(120, 240, 1575, kListHeight);
   Label1[labelX] = NewLabel(&frame, tr("水平方向"), 120, 615, 840);
   Distance(x, 960, 600);
@@ -162,7 +162,7 @@ void FormSetting::DesignKeysPage() {
   Label2.Move(2400, 255, 1095, 255);
   Label2.SetCaption(tr("KeyCode ："));
   Label2.SetTransparent(true);
-  Label2.SetForeColor(kWhite);
+  Label2.SetForeColor(ui::kWhite);
   Text2.Move(1440, 600, 900, kDistanceHeight);
   const QString pcs[4] = {tr("PC/AT"), tr("PC-98"), tr("Towns"), tr("NotePC")};
   for (size_t i = 0; i < CmdPC.size(); ++i) {
@@ -182,7 +182,7 @@ void FormSetting::DesignDdePage() {
   LblddeItem.SetCaption(tr("Item"));
   for (ui::Label* l : {&LblddeTopic, &LblddeItem}) {
     l->SetTransparent(true);
-    l->SetForeColor(kWhite);
+    l->SetForeColor(ui::kWhite);
   }
   TxtDde0.Move(840, 300, 2535, kDistanceHeight);
   TxtDde1.Move(840, 720, 2535, kDistanceHeight);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/ui/colors.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("FormPicture", text); }
 
-constexpr uint32_t kWhite = 0x00FFFFFF;
 
 // The design's size, in twips: the outer size before the first capture.
 constexpr int kWidth = 2295;
@@ -42,7 +42,7 @@ FormPicture::FormPicture() : ui::Window(ui::Scale::Pixels) {
   Command3.SetCaption(Tr("Save"));
 
   PlaceTwips(PictureCapture, -120, 240, 2415, 1455);
-  PictureCapture.SetBackColor(kWhite);
+  PictureCapture.SetBackColor(ui::kWhite);
   PictureCapture.SetAutoRedraw(true);
 
   CommonDialog1.DialogTitle = Tr("キャプチャーImageの保存");

@@ -6,6 +6,8 @@
 
 namespace ui {
 
+constexpr uint32_t kBlack = 0x00000000, kWhite = 0x00FFFFFF;
+
 constexpr QRgb RgbFromColorRef(uint32_t c) {
   return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
