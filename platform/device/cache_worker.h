@@ -1,6 +1,7 @@
 // The cache worker: the one thread that decodes. It fills the frame cache around the focus, the
-// focus frame first, then read-ahead in the direction of play, then a little behind for steps
-// back. Backward it decodes whole keyframe groups (from their keyframe up to the frame wanted).
+// focus frame first, then read-ahead in the direction of play (a second while playing, a few
+// frames at rest, the whole budget going backward), then a little behind for steps back.
+// Backward it decodes whole keyframe groups (from their keyframe up to the frame wanted).
 // Work for a stale generation is dropped (a pass that reaches the new focus goes on); failures
 // become entries of FrameStore::failed. A group started for the focus frame first hands over its
 // keyframe (FrameStore::key), to be shown while the frames up to the focus decode.
