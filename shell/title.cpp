@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/colors.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/screen.h"
 #include "shell/form1.h"
 #include "shell/form2.h"

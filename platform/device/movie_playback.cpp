@@ -50,7 +50,7 @@ FramePtr MovieSession::CurrentPicture() {
     bool failed = false;
     FramePtr f = store_.Find(frame);
     if (!f) f = store_.WaitFor(frame, kWaitLimitMs, &failed);
-    if (f) ShowFrame(frame);  // the window shows what is drawn
+    if (f) Present(f, frame);  // the window shows what is drawn
     if (f || failed) behind_ = false;
     if (f) return f;
   }
@@ -243,7 +243,7 @@ uint32_t MovieSession::SeekTo(int frame, bool wait) {
   if (ShowFrame(picture)) return mci::kOk;
   if (wait && keepingUp) {
     bool failed = false;
-    if (store_.WaitFor(picture, int(budget), &failed)) return ShowFrame(picture), mci::kOk;
+    if (FramePtr f = store_.WaitFor(picture, int(budget), &failed)) return Present(std::move(f), picture), mci::kOk;
     if (failed) return Fail(mci::kDeviceFailed, QStringLiteral("Frame %1 could not be decoded.").arg(picture));
   }
   behind_ = true;

@@ -34,9 +34,9 @@ Window* OwningWindow(const QWidget* w) {
 // The buttons held during a move: 1 left, 2 right, 4 middle, added.
 int HeldButtons(Qt::MouseButtons b) {
   int code = 0;
-  if (b & Qt::LeftButton) code |= 1;
-  if (b & Qt::RightButton) code |= 2;
-  if (b & Qt::MiddleButton) code |= 4;
+  if (b & Qt::LeftButton) code |= kLeftButton;
+  if (b & Qt::RightButton) code |= kRightButton;
+  if (b & Qt::MiddleButton) code |= kMiddleButton;
   return code;
 }
 

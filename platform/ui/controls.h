@@ -44,8 +44,6 @@ class QTimer;
 
 namespace ui {
 
-constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;  // mouse events' button codes
-
 class KeyReleases;
 
 using MouseHandler = std::function<void(int button, int shift, float x, float y)>;

@@ -60,20 +60,15 @@ bool KeyReleases::Press(const QKeyEvent& e) {
   return false;
 }
 
-// Each delivery may run any handler, one that destroys the window (and this) included.
-void KeyReleases::DeliverAll() {
-  QPointer<KeyReleases> self(this);
-  while (self && !pending_.empty()) {
-    Delivery deliver = std::move(pending_.front().deliver);
-    pending_.erase(pending_.begin());
-    deliver();
-  }
-  if (self) Arm();
-}
+void KeyReleases::DeliverAll() { Deliver(true); }
 
-void KeyReleases::DeliverDue() {
+void KeyReleases::DeliverDue() { Deliver(false); }
+
+// The waiting releases in their order: all of them, or those whose wait is over. Each delivery
+// may run any handler, one that destroys the window (and this) included.
+void KeyReleases::Deliver(bool all) {
   QPointer<KeyReleases> self(this);
-  while (self && !pending_.empty() && pending_.front().dueMs <= clock_.elapsed()) {
+  while (self && !pending_.empty() && (all || pending_.front().dueMs <= clock_.elapsed())) {
     Delivery deliver = std::move(pending_.front().deliver);
     pending_.erase(pending_.begin());
     deliver();

@@ -42,6 +42,7 @@ class KeyReleases : public QObject {
     Delivery deliver;
   };
   void DeliverDue();
+  void Deliver(bool all);
   void Arm();
 
   std::vector<Pending> pending_;

@@ -19,7 +19,8 @@ int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 int VirtualKey(const QKeyEvent& e);
 // The modifier state: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftState(Qt::KeyboardModifiers modifiers);
-// The mouse button code: 1 left, 2 right, 4 middle (0 for others).
+// The mouse button codes, and the code of a button (0 for others).
+constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 int ButtonCode(Qt::MouseButton b);
 
 }  // namespace ui
