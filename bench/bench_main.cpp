@@ -178,27 +178,21 @@ int main(int argc, char** argv) {
   QString error;
   if (!Parse(args, o, error)) return std::fprintf(stderr, "error: %s\n%s", qPrintable(error), kUsage), 1;
 
-  if (o.sound) {
-    const bool withMpv = o.mpv && bench::MpvAvailable();
-    const QString report = Environment(withMpv ? bench::MpvVersion() : QString()) +
-                           bench::MeasureSoundStart(o.cache, withMpv);
+  const bool withMpv = o.mpv && bench::MpvAvailable();
+  const auto print = [&](const QString& report) {
     std::fputs(qPrintable(report), stdout);
     WriteReport(o.out, report);
     return 0;
-  }
-  if (o.controls) {
-    const bool withMpv = o.mpv && bench::MpvAvailable();
-    const QString report = Environment(withMpv ? bench::MpvVersion() : QString()) +
-                           bench::MeasureControls(o.cache, o.quick, withMpv);
-    std::fputs(qPrintable(report), stdout);
-    WriteReport(o.out, report);
-    return 0;
-  }
+  };
+  if (o.sound)
+    return print(Environment(withMpv ? bench::MpvVersion() : QString()) + bench::MeasureSoundStart(o.cache, withMpv));
+  if (o.controls)
+    return print(Environment(withMpv ? bench::MpvVersion() : QString()) +
+                bench::MeasureControls(o.cache, o.quick, withMpv));
   std::vector<bench::ReferenceMovie> movies = bench::ReferenceMovies(o.quick);
   std::erase_if(movies, [&](const bench::ReferenceMovie& m) { return !m.label.contains(o.only); });
   if (!bench::MakeReferenceMovies(movies, o.cache, &error))
     return std::fprintf(stderr, "error: %s\n", qPrintable(error)), 1;
-  const bool withMpv = o.mpv && bench::MpvAvailable();
   if (!o.json.isEmpty()) return MeasureHere(movies, o, withMpv);
   if (o.mpv && !withMpv) std::fprintf(stderr, "mpv is not installed: measuring orbelle alone\n");
   const QString environment = Environment(withMpv ? bench::MpvVersion() : QString());
@@ -209,8 +203,5 @@ int main(int argc, char** argv) {
     for (bench::MovieResults& r : MeasureInProcess(movie, o, withMpv, &baselineMb)) results.push_back(r);
     WriteReport(o.out, Report(results, withMpv, environment, baselineMb));  // survives a later fault
   }
-  const QString report = Report(results, withMpv, environment, baselineMb);
-  std::fputs(qPrintable(report), stdout);
-  WriteReport(o.out, report);
-  return 0;
+  return print(Report(results, withMpv, environment, baselineMb));
 }

@@ -1,5 +1,6 @@
 #include "bench/controls_bench.h"
 
+#include "bench/frame_counter.h"
 #include "bench/mpv_bench.h"
 #include "bench/reference_movies.h"
 #include "engine/engine.h"
@@ -97,7 +98,6 @@ class LivePlayer {
       if (auto* view = dynamic_cast<dev::VideoView*>(w); view && w->windowTitle() == title) return view;
     return nullptr;
   }
-  Form1& form() { return *form1_; }
   // The texts of the message and error boxes the player showed.
   QString Dialogs() const {
     QStringList texts;
@@ -287,7 +287,6 @@ QString Table(const std::vector<Row>& rows, bool withMpv) {
 struct Places {
   int frames = 0;
   double fps = 30;
-  int lastKey = 0;         // the last keyframe
   int dragFrom = 0, dragTo = 0;
   int dragBackTo = 0;      // the backward drag ends in the middle of a group
   int shuttleFrom = 0;     // frame mode backward crosses the last keyframe
@@ -299,12 +298,12 @@ Places PlacesFor(int frames, double fps) {
   Places w;
   w.frames = frames;
   w.fps = fps;
-  w.lastKey = (frames - 1) / kGroup * kGroup;
+  const int lastKey = (frames - 1) / kGroup * kGroup;
   w.dragFrom = 10;
   w.dragTo = frames - 10;
   w.dragBackTo = kGroup / 2;
-  w.shuttleFrom = std::min(frames - 20, w.lastKey + 180);
-  w.dialFrom = std::min(frames - 2, w.lastKey + 250);
+  w.shuttleFrom = std::min(frames - 20, lastKey + 180);
+  w.dialFrom = std::min(frames - 2, lastKey + 250);
   w.windSeconds = std::min(kWindSeconds, 0.9 * frames / (7 * fps));
   return w;
 }
@@ -320,7 +319,7 @@ bool Ready() {
 class OrbelleControls {
  public:
   OrbelleControls(LivePlayer& player, dev::VideoView* view, const Places& places)
-      : player_(player), p_(player.p), screen_(view), motion_(screen_), paints_(view), w_(places) {}
+      : p_(player.p), screen_(view), motion_(screen_), paints_(view), w_(places) {}
 
   // Seeks there and waits until the exact picture is on show and the device has been quiet.
   bool Settle(int frame) {
@@ -337,10 +336,7 @@ class OrbelleControls {
 
   // The seek bar dragged from `from` to `to` at 60 moves a second, then released.
   void Drag(int from, int to, Row& pictures, Row& hold, Row& rest) {
-    if (!Settle(from)) return Failed(pictures, "the start frame never showed");
-    screen_.Clear();
-    motion_.ResetHold();
-    paints_.Reset();
+    if (!Begin(from, pictures)) return;
     const int moves = int(kDragSeconds * kMovesPerSecond);
     int sent = 0, handled = 0;
     double restMs = -1;
@@ -375,9 +371,7 @@ class OrbelleControls {
     pictures.orbelle = shown / (restMs / 1000);
     pictures.note = QStringLiteral("%1 pictures in %2 s, %3 exact; %4 of %5 moves handled")
                         .arg(shown).arg(restMs / 1000, 0, 'f', 2).arg(exact).arg(handled).arg(moves);
-    hold.orbelle = motion_.longestHold;
-    hold.note = motion_.longestWhat + (motion_.holdsOver50 ? QStringLiteral(", %1 over 50 ms").arg(motion_.holdsOver50) : QString()) +
-                "; " + paints_.Text();
+    FillHold(hold);
     if (exactAt) rest.orbelle = *exactAt - S(restMs);
     else Failed(rest, QStringLiteral("frame %1 never showed (position %2)").arg(to).arg(QueryPosition()));
   }
@@ -385,10 +379,7 @@ class OrbelleControls {
   // The shuttle ring held in frame mode backward at a frame every 10 ms.
   void Shuttle(Row& exactSteps, Row& hold) {
     const int from = w_.shuttleFrom;
-    if (!Settle(from)) return Failed(exactSteps, "the start frame never showed");
-    screen_.Clear();
-    motion_.ResetHold();
-    paints_.Reset();
+    if (!Begin(from, exactSteps)) return;
     // Zone 7 of frame mode: 750 fifteenths of a pixel left of the reference point (550, 200),
     // a left press on a stopped movie (the role swap makes it frame mode).
     const float x = 550 - 750, y = 200;
@@ -396,7 +387,7 @@ class OrbelleControls {
     int endPosition = from;
     motion_.Run([&](double ms) {
       if (ms < 1) return true;
-      if (!player_.form().TimerJog.Enabled() && endMs < 0) {
+      if (!p_.win.form1->TimerJog.Enabled()) {
         motion_.Timed("ShuttleMouseDown", [&] { ShuttleMouseDown(p_, 1, 0, x, y); });
         motion_.Timed("ShuttleMouseMove", [&] { ShuttleMouseMove(p_, 1, 0, x, y); });
         return true;
@@ -414,9 +405,7 @@ class OrbelleControls {
     exactSteps.note = QStringLiteral("%1 steps/s asked (%2 to %3), %4 pictures/s")
                           .arg((from - endPosition) / seconds, 0, 'f', 1).arg(from).arg(endPosition)
                           .arg(shown / seconds, 0, 'f', 1);
-    hold.orbelle = motion_.longestHold;
-    hold.note = motion_.longestWhat + (motion_.holdsOver50 ? QStringLiteral(", %1 over 50 ms").arg(motion_.holdsOver50) : QString()) +
-                "; " + paints_.Text();
+    FillHold(hold);
   }
 
   // A turn of the jog dial by 16 sectors backward (counter-clockwise), a sector every 10 ms.
@@ -432,13 +421,11 @@ class OrbelleControls {
     moveTo(startDegrees);
     motion_.Run([](double ms) { return ms < 20; }, 1000);
     JogMouseUp(p_, 1, 0, 0, 0);
-    if (!Settle(from)) return Failed(turn, "the start frame never showed");
-    screen_.Clear();
-    motion_.ResetHold();
-    paints_.Reset();
+    if (!Begin(from, turn)) return;
     const int last = from - kDialSectors;
     int moved = 0;
-    double turnEnd = -1, firstMove = 0;
+    bool released = false;
+    double firstMove = 0;
     std::optional<double> exactAt;
     motion_.Run([&](double ms) {
       if (moved == 0) {
@@ -453,9 +440,9 @@ class OrbelleControls {
         ++moved;
         return true;
       }
-      if (turnEnd < 0 && ms >= (kDialSectors + 1) * kDialSectorMs) {
+      if (!released && ms >= (kDialSectors + 1) * kDialSectorMs) {
         motion_.Timed("JogMouseUp", [&] { JogMouseUp(p_, 1, 0, 0, 0); });
-        turnEnd = ms;
+        released = true;
       }
       exactAt = screen_.FirstAt(last, S(0));
       return !exactAt;
@@ -470,18 +457,16 @@ class OrbelleControls {
   // A wind button held: rewind (backward) or fast forward, 7x while the left button is down.
   void Wind(bool backward, Row& rate, Row& pictures) {
     const int from = backward ? w_.frames - 1 : 0;
-    if (!Settle(from)) return Failed(rate, "the start frame never showed");
-    screen_.Clear();
-    motion_.ResetHold();
-    paints_.Reset();
+    if (!Begin(from, rate)) return;
     int firstPosition = -1, lastPosition = -1;
     double firstMs = 0, lastMs = 0;
+    bool pressed = false;
     motion_.Run([&](double ms) {
       if (ms < 1) return true;
-      if (firstPosition < 0 && lastMs == 0) {
+      if (!pressed) {
         if (backward) motion_.Timed("RewindMouseDown", [&] { RewindMouseDown(p_, 1, 0, 0, 0); });
         else motion_.Timed("ForwardMouseDown", [&] { ForwardMouseDown(p_, 1, 0, 0, 0); });
-        lastMs = -1;
+        pressed = true;
         return true;
       }
       if (firstPosition < 0 && ms >= kWindSettleMs) firstPosition = QueryPosition(), firstMs = motion_.Ms();
@@ -506,8 +491,21 @@ class OrbelleControls {
     row.orbelle.reset();
     row.note = why;
   }
+  // A motion's start: settled on `from`, then the screen, the holds and the paints counted afresh.
+  bool Begin(int from, Row& row) {
+    if (!Settle(from)) return Failed(row, "the start frame never showed"), false;
+    screen_.Clear();
+    motion_.ResetHold();
+    paints_.Reset();
+    return true;
+  }
+  // The longest hold of the motion, with what held and how the paints went.
+  void FillHold(Row& hold) const {
+    hold.orbelle = motion_.longestHold;
+    hold.note = motion_.longestWhat + (motion_.holdsOver50 ? QStringLiteral(", %1 over 50 ms").arg(motion_.holdsOver50) : QString()) +
+                "; " + paints_.Text();
+  }
 
-  LivePlayer& player_;
   Player& p_;
   Screen screen_;
   Motion motion_;
@@ -535,13 +533,12 @@ class MpvControls {
     if (!Exact(from, &error)) return Failed(pictures, error);
     const int moves = int(kDragSeconds * kMovesPerSecond);
     const double start = Now();
-    int last = from, changes = 0;
+    FrameCounter changes(from);
     double longest = 0;
     for (int k = 1; k <= moves; ++k) {
       const double due = start + k * 1000 / kMovesPerSecond;
       while (Now() < due) {
-        const int f = mpv_.FrameNumber(&error);
-        if (f >= 0 && f != last) last = f, ++changes;
+        changes.Add(mpv_.FrameNumber(&error), Now() - start);
         QThread::usleep(500);
       }
       const double t = Now();
@@ -550,7 +547,7 @@ class MpvControls {
       longest = std::max(longest, Now() - t);
     }
     const double restAt = Now();
-    pictures.mpv = changes / ((restAt - start) / 1000);
+    pictures.mpv = changes.Frames() / ((restAt - start) / 1000);
     pictures.mpvNote = QStringLiteral("keyframe seeks");
     hold.mpv = longest;
     hold.mpvNote = QStringLiteral("longest IPC reply");
@@ -604,15 +601,14 @@ class MpvControls {
       return Failed(rate, error);
     const double start = Now();
     double firstMs = -1, firstPos = 0, lastPos = 0, lastMs = 0;
-    int last = -1, changes = 0;
+    FrameCounter changes(-1);
     while (Now() - start < w_.windSeconds * 1000) {
       const double ms = Now() - start;
       QJsonValue pos;
       if (ms >= kWindSettleMs && mpv_.Command({"get_property", "time-pos"}, &error, &pos)) {
         if (firstMs < 0) firstMs = ms, firstPos = pos.toDouble();
         lastMs = ms, lastPos = pos.toDouble();
-        const int f = mpv_.FrameNumber(&error);
-        if (f >= 0 && f != last) last = f, ++changes;
+        changes.Add(mpv_.FrameNumber(&error), ms);
       }
       QThread::usleep(2000);
     }
@@ -622,7 +618,7 @@ class MpvControls {
     const double seconds = (lastMs - firstMs) / 1000;
     if (seconds <= 0) return Failed(rate, "no positions");
     rate.mpv = std::abs(lastPos - firstPos) / seconds;
-    pictures.mpv = changes / seconds;
+    pictures.mpv = changes.Frames() / seconds;
   }
 
  private:
