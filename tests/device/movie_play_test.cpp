@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include "platform/device/cache_worker.h"
 #include "platform/mci/errors.h"
 #include "tests/device/device_fixture.h"
@@ -291,38 +290,34 @@ TEST_F(DeviceTest, ConfigureShowsThePropertiesWithoutBlocking) {
     EXPECT_FALSE(w->objectName() == "MoviePropertiesDialog" && w->isVisible());
 }
 
-// The frames the cache holds, as the properties dialog gives them once the worker has settled
-// (the same count for a fifth of a second, within three seconds).
-static int SettledCachedFrames(const std::function<uint32_t(const QString&)>& send,
-                        const std::function<void(int)>& pump) {
-  int last = -1, same = 0;
-  for (int i = 0; i < 60 && same < 4; ++i) {
-    pump(50);
-    if (send("configure MovieFile") != 0) return -1;
-    int frames = -1;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == "MoviePropertiesDialog" && w->isVisible())
-        for (QLabel* label : w->findChildren<QLabel*>())
-          if (label->text().contains(" frames, ")) frames = label->text().section(' ', 0, 0).toInt();
-    same = frames == last ? same + 1 : 0;
-    last = frames;
-  }
-  return last;
-}
-
 TEST_F(DeviceTest, AtRestTheCacheReadsAFewFramesAheadAndPlayASecond) {
+  // The frames the cache holds, as the properties dialog gives them once the worker has settled
+  // (the same count for a fifth of a second, within three seconds).
+  const auto settledCachedFrames = [this] {
+    int last = -1, same = 0;
+    for (int i = 0; i < 60 && same < 4; ++i) {
+      Pump(50);
+      if (Send("configure MovieFile") != 0) return -1;
+      int frames = -1;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "MoviePropertiesDialog" && w->isVisible())
+          for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->text().contains(" frames, ")) frames = label->text().section(' ', 0, 0).toInt();
+      same = frames == last ? same + 1 : 0;
+      last = frames;
+    }
+    return last;
+  };
   Open(TestMovies().h264);  // 25 fps, a group of 120 frames
-  const auto send = [this](const QString& c) { return Send(c); };
-  const auto pump = [this](int ms) { Pump(ms); };
   // Opened at frame 0: the frame and the next few, nothing behind.
-  EXPECT_EQ(SettledCachedFrames(send, pump), 1 + dev::kRestAheadFrames);
+  EXPECT_EQ(settledCachedFrames(), 1 + dev::kRestAheadFrames);
   ASSERT_EQ(Send("seek MovieFile wait to 1"), 0u);
-  EXPECT_EQ(SettledCachedFrames(send, pump), 2 + dev::kRestAheadFrames);  // frame 0 stays behind
+  EXPECT_EQ(settledCachedFrames(), 2 + dev::kRestAheadFrames);  // frame 0 stays behind
   // Play reads a second ahead; what it read stays when it stops.
   ASSERT_EQ(Send("play MovieFile"), 0u);
   Pump(300);
   ASSERT_EQ(Send("stop MovieFile"), 0u);
-  EXPECT_GE(SettledCachedFrames(send, pump), 25);
+  EXPECT_GE(settledCachedFrames(), 25);
   Send("close MovieFile");
 }
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
-#include <string>
 
 #include "sidewindows/form_control.h"
 #include "sidewindows/form_setting.h"
@@ -15,7 +14,6 @@
 #include "sidewindows/sidewindows.h"
 #include "tests/startup/startup_fixture.h"
 #include "video/form_picture.h"
-#include "video/video.h"
 
 namespace orb {
 namespace {

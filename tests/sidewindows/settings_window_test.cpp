@@ -279,10 +279,8 @@ TEST_F(Settings, EveryKeyPressedDuringASlide) {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   });
   closer.start(0);
-  std::vector<int> codes;
-  for (int code = 8; code <= 255; ++code) codes.push_back(code);
   for (const bool toMain : {false, true}) {
-    for (int code : codes) {
+    for (int code = 8; code <= 255; ++code) {
       if (toMain && code == 'Q') continue;  // quitting comes last
       ShowSettingWindow(p);
       FormSetting* f = p.win.formSetting;

@@ -47,8 +47,8 @@ void Record(ui::Window& w, Log& log) {
 struct Case {
   const char* name;
   std::vector<Stroke> strokes;
-  Log beforeTheWait;  // what the handlers heard by the last event
-  Log atTheEnd;       // and once every wait is over
+  Log beforeTheWait;        // what the handlers heard by the last event
+  const char* atTheEnd;     // what they heard next, once every wait is over
 };
 
 const Case kCases[] = {
@@ -56,23 +56,23 @@ const Case kCases[] = {
      {{true, 'V', 1000}, {false, 'V', 1500}, {true, 'V', 1500}, {false, 'V', 1540}, {true, 'V', 1540},
       {false, 'V', 1580}, {true, 'V', 1580}, {false, 'V', 1800}},
      {"down V", "down V", "down V", "down V"},
-     {"down V", "down V", "down V", "down V", "up V"}},
+     "up V"},
     {"a pair stamped a millisecond apart",
      {{true, 'V', 1000}, {false, 'V', 1500}, {true, 'V', 1501}, {false, 'V', 1700}},
      {"down V", "down V"},
-     {"down V", "down V", "up V"}},
+     "up V"},
     {"two quick keystrokes stay two",
      {{true, 'C', 1000}, {false, 'C', 1080}, {true, 'C', 1110}, {false, 'C', 1190}},
      {"down C", "up C", "down C"},
-     {"down C", "up C", "down C", "up C"}},
+     "up C"},
     {"events without time stamps: a press while the release waits is a repeat",
      {{true, 'V', 0}, {false, 'V', 0}, {true, 'V', 0}, {false, 'V', 0}},
      {"down V", "down V"},
-     {"down V", "down V", "up V"}},
+     "up V"},
     {"another key's press: the waiting release comes first",
      {{true, 'V', 1000}, {false, 'V', 1200}, {true, 'C', 1200}, {false, 'C', 1300}},
      {"down V", "up V", "down C"},
-     {"down V", "up V", "down C", "up C"}},
+     "up C"},
 };
 
 // The window itself and a text box inside it (the window previewing its keys) hear the same.
@@ -89,7 +89,9 @@ TEST(KeyReleases, RepeatPairsOfAHeldKeyReachNoHandler) {
       for (const Stroke& s : c.strokes) Send(target, s);
       EXPECT_EQ(log, c.beforeTheWait) << c.name << (throughControl ? " (text box)" : "");
       window.Releases().DeliverAll();
-      EXPECT_EQ(log, c.atTheEnd) << c.name << (throughControl ? " (text box)" : "");
+      Log atTheEnd = c.beforeTheWait;
+      atTheEnd.push_back(c.atTheEnd);
+      EXPECT_EQ(log, atTheEnd) << c.name << (throughControl ? " (text box)" : "");
       EXPECT_FALSE(window.Releases().Waiting());
     }
   }

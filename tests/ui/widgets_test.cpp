@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QTimer>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/fonts.h"

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kDeadlineMs = 20000;
+// What winding forward with a held V sends, from the press to the release.
+const QStringList kWindForward{"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000",
+                               "stop MovieFile"};
 
 // Runs xdotool and returns what it printed; empty when it failed.
 QString Xdo(const QStringList& args) {
@@ -118,9 +121,7 @@ TEST_F(KeysOnScreen, KeysPlayWindShuttleChangeTheModeAndQuit) {
   // Holding V winds forward at 7000 once, however long it repeats; its release ends the wind.
   from = int(Sent().size());
   Xdo({"keydown", "v", "sleep", "0.8", "keyup", "v"});
-  const QStringList wind{"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000",
-                         "stop MovieFile"};
-  EXPECT_EQ(SettledSince(from, wind.size()), wind) << Sent().mid(from).join(" | ").toStdString();
+  EXPECT_EQ(SettledSince(from, kWindForward.size()), kWindForward) << Sent().mid(from).join(" | ").toStdString();
 
   // A playing movie, Space and Right: the ring plays forward; Space up plays on at the user's speed.
   from = int(Sent().size());
@@ -167,7 +168,7 @@ TEST_F(KeysOnScreen, EachHeldKeyActsOncePerHoldWithTheServersRepeatOn) {
     QStringList first, second;
   };
   const Case cases[] = {
-      {"v", {"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000", "stop MovieFile"}, {}},
+      {"v", kWindForward, {}},
       {"z", {"set MovieFile speed 7000", "play MovieFile  reverse ", "set MovieFile speed 1000", "stop MovieFile"}, {}},
       {"c", {"play MovieFile "}, {"stop MovieFile"}},
       {"x", {"play MovieFile  reverse "}, {}},  // reverse play has no stop of its own
@@ -202,8 +203,6 @@ TEST_F(KeysOnScreen, AKeyHeldWhileTheWindowLosesTheFocusEndsItsWind) {
       // P opens the capture window and gives the focus back; P again gives the open one the focus.
       {"the capture window (P)", {"key", "p", "sleep", "0.5"}, {"key", "p"}},
   };
-  const QStringList wind{"set MovieFile speed 7000", "play MovieFile ", "set MovieFile speed 1000",
-                         "stop MovieFile"};
   for (const Case& c : cases) {
     Xdo({"windowfocus", "--sync", window});
     QTest::qWait(200);
@@ -212,10 +211,10 @@ TEST_F(KeysOnScreen, AKeyHeldWhileTheWindowLosesTheFocusEndsItsWind) {
     Xdo({"keydown", "v", "sleep", "0.6"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Sent().mid(from).size() >= 2; }, kDeadlineMs)) << c.what;
     Xdo(c.takeTheFocus);
-    const QStringList atTheLoss = SettledSince(from, wind.size());
+    const QStringList atTheLoss = SettledSince(from, kWindForward.size());
     Xdo({"sleep", "0.4", "keyup", "v"});
-    EXPECT_EQ(atTheLoss, wind) << c.what << ": " << atTheLoss.join(" | ").toStdString();
-    EXPECT_EQ(SettledSince(from, wind.size()), wind) << c.what << ": " << Sent().mid(from).join(" | ").toStdString();
+    EXPECT_EQ(atTheLoss, kWindForward) << c.what << ": " << atTheLoss.join(" | ").toStdString();
+    EXPECT_EQ(SettledSince(from, kWindForward.size()), kWindForward) << c.what << ": " << Sent().mid(from).join(" | ").toStdString();
   }
 }
 
