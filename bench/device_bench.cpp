@@ -2,9 +2,9 @@
 
 #include "bench/frame_counter.h"
 #include "bench/process_memory.h"
-#include "platform/device/index_cache.h"
-#include "platform/device/media_probe.h"
-#include "platform/device/movie_device.h"
+#include "device/index_cache.h"
+#include "device/media_probe.h"
+#include "device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"
 #include "platform/ui/surfaces.h"

@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/grammar.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"

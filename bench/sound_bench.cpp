@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"
 #include "tests/device/sound_server.h"

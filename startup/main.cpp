@@ -6,7 +6,7 @@
 
 #include "engine/player.h"
 #include "platform/desktop/media_service.h"
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/mci.h"
 #include "platform/ui/file_names.h"

@@ -13,7 +13,7 @@
 
 #include "engine/engine.h"
 #include "platform/desktop/media_service.h"
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/form1.h"

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/mci.h"
 
 namespace devtest {

@@ -1,5 +1,5 @@
 // The frame cache is plain data: ranks, budget and eviction, without any decoding.
-#include "platform/device/frame_cache.h"
+#include "device/frame_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The frame index: groups and frame numbers from packets in decoding order.
-#include "platform/device/frame_index.h"
+#include "device/frame_index.h"
 
 #include <gtest/gtest.h>
 

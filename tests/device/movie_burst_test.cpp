@@ -4,8 +4,8 @@
 // the exact frame when it is decoded, and the position is always the frame asked for.
 #include <QTest>
 
-#include "platform/device/frame_image.h"
-#include "platform/device/video_window.h"
+#include "device/frame_image.h"
+#include "device/video_window.h"
 #include "tests/device/device_fixture.h"
 
 namespace devtest {

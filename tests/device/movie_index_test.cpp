@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "tests/device/device_fixture.h"
-#include "platform/device/index_cache.h"
-#include "platform/device/media_probe.h"
+#include "device/index_cache.h"
+#include "device/media_probe.h"
 #include "platform/mci/errors.h"
 
 namespace devtest {

@@ -7,8 +7,8 @@
 #include <QProcess>
 #include <cmath>
 
-#include "platform/device/frame_image.h"
-#include "platform/device/video_window.h"
+#include "device/frame_image.h"
+#include "device/video_window.h"
 #include "tests/device/device_fixture.h"
 
 extern "C" {

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/device/cache_worker.h"
+#include "device/cache_worker.h"
 #include "platform/mci/errors.h"
 #include "tests/device/device_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mci.h"
 #include "tests/device/device_fixture.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/device/audio_output.h"
+#include "device/audio_output.h"
 #include "tests/device/device_fixture.h"
 
 namespace devtest {

@@ -1,5 +1,5 @@
 // The play clock: positions over time, directions, speeds and the end of play.
-#include "platform/device/play_clock.h"
+#include "device/play_clock.h"
 
 #include <gtest/gtest.h>
 

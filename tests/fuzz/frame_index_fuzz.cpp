@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/device/frame_index.h"
+#include "device/frame_index.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "platform/device/media_probe.h"
+#include "device/media_probe.h"
 #include "platform/mci/errors.h"
 #include "tests/fuzz/fuzz_support.h"
 

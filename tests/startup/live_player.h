@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "engine/player.h"
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/form1.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/recorder.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "engine/engine.h"
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/grammar.h"
 #include "platform/mci/interpreter.h"
 #include "platform/mci/recorder.h"

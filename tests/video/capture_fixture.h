@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/player.h"
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/screen.h"

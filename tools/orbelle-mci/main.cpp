@@ -16,7 +16,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/grammar.h"
 #include "platform/mci/interpreter.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "engine/engine.h"
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 #include "platform/mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/surfaces.h"

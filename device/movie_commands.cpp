@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/device/movie_session.h"
+#include "device/movie_session.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/grammar.h"
 #include "platform/ui/surfaces.h"

@@ -1,4 +1,4 @@
-#include "platform/device/presenter.h"
+#include "device/presenter.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "platform/device/frame_cache.h"
+#include "device/frame_cache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/device/ff_util.h"
+#include "device/ff_util.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

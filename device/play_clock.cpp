@@ -1,4 +1,4 @@
-#include "platform/device/play_clock.h"
+#include "device/play_clock.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "platform/device/ff_util.h"
-#include "platform/device/media_probe.h"
+#include "device/ff_util.h"
+#include "device/media_probe.h"
 
 struct AVCodec;
 struct AVCodecContext;

@@ -1,8 +1,8 @@
 // The movie device's registration: the factory that opens files, holding what belongs to the
 // device type (the volumes) for every movie it opens.
-#include "platform/device/movie_device.h"
+#include "device/movie_device.h"
 
-#include "platform/device/movie_session.h"
+#include "device/movie_session.h"
 #include "platform/mci/errors.h"
 
 namespace dev {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <QString>
 
-#include "platform/device/ff_util.h"
-#include "platform/device/frame_index.h"
+#include "device/ff_util.h"
+#include "device/frame_index.h"
 
 struct AVCodecParameters;
 struct AVFormatContext;

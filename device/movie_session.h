@@ -28,14 +28,14 @@
 #include <QString>
 #include <memory>
 
-#include "platform/device/audio_output.h"
-#include "platform/device/cache_worker.h"
-#include "platform/device/frame_image.h"
-#include "platform/device/frame_store.h"
-#include "platform/device/media_probe.h"
-#include "platform/device/play_clock.h"
-#include "platform/device/presenter.h"
-#include "platform/device/video_window.h"
+#include "device/audio_output.h"
+#include "device/cache_worker.h"
+#include "device/frame_image.h"
+#include "device/frame_store.h"
+#include "device/media_probe.h"
+#include "device/play_clock.h"
+#include "device/presenter.h"
+#include "device/video_window.h"
 #include "platform/mci/device.h"
 
 class QDialog;

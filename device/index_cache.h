@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/device/frame_index.h"
+#include "device/frame_index.h"
 
 namespace dev {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/device/media_probe.h"
+#include "device/media_probe.h"
 
 namespace dev {
 

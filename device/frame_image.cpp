@@ -1,4 +1,4 @@
-#include "platform/device/frame_image.h"
+#include "device/frame_image.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>

@@ -1,4 +1,4 @@
-#include "platform/device/cache_worker.h"
+#include "device/cache_worker.h"
 
 #include <algorithm>
 

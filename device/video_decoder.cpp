@@ -1,4 +1,4 @@
-#include "platform/device/video_decoder.h"
+#include "device/video_decoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "platform/device/frame_store.h"
+#include "device/frame_store.h"
 
 #include <QtGlobal>
 #include <chrono>

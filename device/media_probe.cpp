@@ -1,4 +1,4 @@
-#include "platform/device/media_probe.h"
+#include "device/media_probe.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,9 +16,9 @@ extern "C" {
 #include <cstring>
 #include <thread>
 
-#include "platform/device/ff_util.h"
-#include "platform/device/frame_image.h"
-#include "platform/device/index_cache.h"
+#include "device/ff_util.h"
+#include "device/frame_image.h"
+#include "device/index_cache.h"
 #include "platform/mci/errors.h"
 #include "platform/ui/file_names.h"
 

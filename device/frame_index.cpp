@@ -1,4 +1,4 @@
-#include "platform/device/frame_index.h"
+#include "device/frame_index.h"
 
 #include <algorithm>
 #include <numeric>

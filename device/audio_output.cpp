@@ -1,7 +1,7 @@
 // Sound: a feeder thread per movie (demux, decode, resample, tempo) fills a short ring of stereo
 // floats; the sound system's one device (or its pacer) takes every movie's ring on its own thread,
 // lines it up with the play clock and applies the channel gains. They meet only in the ring's lock.
-#include "platform/device/audio_output.h"
+#include "device/audio_output.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -25,7 +25,7 @@ extern "C" {
 #include <thread>
 #include <vector>
 
-#include "platform/device/ff_util.h"
+#include "device/ff_util.h"
 
 namespace dev {
 namespace {

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <set>
 
-#include "platform/device/ff_util.h"
-#include "platform/device/frame_cache.h"
+#include "device/ff_util.h"
+#include "device/frame_cache.h"
 
 namespace dev {
 

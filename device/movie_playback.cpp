@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/device/movie_session.h"
+#include "device/movie_session.h"
 #include "platform/mci/errors.h"
 
 namespace dev {

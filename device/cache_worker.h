@@ -13,9 +13,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/device/frame_store.h"
-#include "platform/device/media_probe.h"
-#include "platform/device/video_decoder.h"
+#include "device/frame_store.h"
+#include "device/media_probe.h"
+#include "device/video_decoder.h"
 
 namespace dev {
 

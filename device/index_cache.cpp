@@ -1,4 +1,4 @@
-#include "platform/device/index_cache.h"
+#include "device/index_cache.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -9,7 +9,7 @@
 #include <QSize>
 #include <memory>
 
-#include "platform/device/ff_util.h"
+#include "device/ff_util.h"
 
 struct SwsContext;
 

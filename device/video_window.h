@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/device/ff_util.h"
-#include "platform/device/frame_image.h"
+#include "device/ff_util.h"
+#include "device/frame_image.h"
 
 namespace dev {
 

@@ -1,4 +1,4 @@
-#include "platform/device/video_window.h"
+#include "device/video_window.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

@@ -1,5 +1,5 @@
 // Opening and closing one movie.
-#include "platform/device/movie_session.h"
+#include "device/movie_session.h"
 
 #include <QDialog>
 #include <thread>
