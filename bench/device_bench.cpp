@@ -5,8 +5,8 @@
 #include "device/index_cache.h"
 #include "device/media_probe.h"
 #include "device/movie_device.h"
-#include "platform/mci/interpreter.h"
-#include "platform/mci/mci.h"
+#include "mci/interpreter.h"
+#include "mci/mci.h"
 #include "platform/ui/surfaces.h"
 #include "tools/moviegen/moviegen.h"
 

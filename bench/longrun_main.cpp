@@ -22,9 +22,9 @@
 #include <QThread>
 
 #include "device/movie_device.h"
-#include "platform/mci/grammar.h"
-#include "platform/mci/interpreter.h"
-#include "platform/mci/mci.h"
+#include "mci/grammar.h"
+#include "mci/interpreter.h"
+#include "mci/mci.h"
 #include "tools/moviegen/moviegen.h"
 
 namespace {

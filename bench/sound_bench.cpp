@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "device/movie_device.h"
-#include "platform/mci/interpreter.h"
-#include "platform/mci/mci.h"
+#include "mci/interpreter.h"
+#include "mci/mci.h"
 #include "tests/device/sound_server.h"
 #include "tools/moviegen/moviegen.h"
 

@@ -19,7 +19,7 @@ extern "C" {
 #include "device/ff_util.h"
 #include "device/frame_image.h"
 #include "device/index_cache.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 #include "platform/ui/file_names.h"
 
 namespace dev {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "device/movie_session.h"
-#include "platform/mci/errors.h"
-#include "platform/mci/grammar.h"
+#include "mci/errors.h"
+#include "mci/grammar.h"
 #include "platform/ui/surfaces.h"
 
 namespace dev {

@@ -3,7 +3,7 @@
 #include "device/movie_device.h"
 
 #include "device/movie_session.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace dev {
 

@@ -1,7 +1,7 @@
 // The movie device: a frame-exact digital-video device on FFmpeg, opened for files.
 #pragma once
 
-#include "platform/mci/interpreter.h"
+#include "mci/interpreter.h"
 
 namespace dev {
 

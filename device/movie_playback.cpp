@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "device/movie_session.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace dev {
 namespace {

@@ -9,7 +9,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace dev {
 

@@ -36,7 +36,7 @@
 #include "device/play_clock.h"
 #include "device/presenter.h"
 #include "device/video_window.h"
-#include "platform/mci/device.h"
+#include "mci/device.h"
 
 class QDialog;
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "startup/startup.h"
 
 namespace orb {

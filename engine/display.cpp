@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "shell/form1.h"
 
 namespace orb {

@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/screen.h"
 #include "shell/form1.h"

@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "shell/form1.h"
 #include "sidewindows/sidewindows.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "shell/form1.h"
 
 namespace orb {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "panel/panel.h"
 #include "platform/ui/keys.h"
 #include "shell/form1.h"

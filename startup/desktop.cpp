@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "platform/desktop/media_keys.h"
 #include "platform/desktop/media_service.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "platform/ui/file_drops.h"
 #include "shell/form1.h"
 #include "sidewindows/sidewindows.h"

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "engine/engine.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/pictures.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "engine/engine.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "platform/ui/screen.h"
 #include "shell/form1.h"
 #include "video/video.h"

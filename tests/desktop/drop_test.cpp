@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 #include "startup/startup.h"
 #include "tests/engine/engine_fixture.h"
 

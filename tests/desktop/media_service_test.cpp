@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "platform/desktop/media_service.h"
 #include "device/movie_device.h"
-#include "platform/mci/interpreter.h"
+#include "mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"

@@ -5,7 +5,7 @@
 #include <QThread>
 
 #include "device/movie_device.h"
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 
 namespace devtest {
 namespace {

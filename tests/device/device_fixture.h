@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/mci/interpreter.h"
+#include "mci/interpreter.h"
 #include "platform/ui/surfaces.h"
 #include "tools/moviegen/moviegen.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "tests/device/device_fixture.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace devtest {
 namespace {

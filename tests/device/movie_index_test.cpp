@@ -18,7 +18,7 @@
 #include "tests/device/device_fixture.h"
 #include "device/index_cache.h"
 #include "device/media_probe.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace devtest {
 namespace {

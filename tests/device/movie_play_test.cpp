@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "device/cache_worker.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 #include "tests/device/device_fixture.h"
 
 namespace devtest {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "device/movie_device.h"
-#include "platform/mci/errors.h"
-#include "platform/mci/mci.h"
+#include "mci/errors.h"
+#include "mci/mci.h"
 #include "tests/device/device_fixture.h"
 #include "tests/device/sound_server.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "platform/mci/errors.h"
-#include "platform/mci/recorder.h"
+#include "mci/errors.h"
+#include "mci/recorder.h"
 
 namespace orb {
 namespace {

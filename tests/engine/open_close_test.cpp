@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 #include "platform/ui/screen.h"
 
 namespace orb {

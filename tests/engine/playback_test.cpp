@@ -1,6 +1,6 @@
 #include "tests/engine/engine_fixture.h"
 
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace orb {
 namespace {

@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/mci/device.h"
-#include "platform/mci/errors.h"
-#include "platform/mci/grammar.h"
-#include "platform/mci/interpreter.h"
+#include "mci/device.h"
+#include "mci/errors.h"
+#include "mci/grammar.h"
+#include "mci/interpreter.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,7 +9,7 @@ extern "C" {
 }
 
 #include "device/media_probe.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

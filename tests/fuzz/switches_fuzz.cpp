@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "engine/player.h"
-#include "platform/mci/recorder.h"
+#include "mci/recorder.h"
 #include "platform/ui/settings_store.h"
 #include "shell/form1.h"
 #include "shell/form2.h"

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/mci/errors.h"
-#include "platform/mci/interpreter.h"
-#include "platform/mci/mci.h"
-#include "platform/mci/recorder.h"
+#include "mci/errors.h"
+#include "mci/interpreter.h"
+#include "mci/mci.h"
+#include "mci/recorder.h"
 #include "platform/ui/dialogs.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The grammar of command strings: words, quotes, flags, the open command's element and numbers.
 #include <gtest/gtest.h>
 
-#include "platform/mci/errors.h"
-#include "platform/mci/grammar.h"
+#include "mci/errors.h"
+#include "mci/grammar.h"
 
 namespace {
 

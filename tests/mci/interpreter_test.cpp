@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/mci/errors.h"
-#include "platform/mci/interpreter.h"
+#include "mci/errors.h"
+#include "mci/interpreter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/player.h"
 #include "device/movie_device.h"
-#include "platform/mci/interpreter.h"
+#include "mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"

@@ -16,9 +16,9 @@
 
 #include "engine/engine.h"
 #include "device/movie_device.h"
-#include "platform/mci/errors.h"
-#include "platform/mci/interpreter.h"
-#include "platform/mci/recorder.h"
+#include "mci/errors.h"
+#include "mci/interpreter.h"
+#include "mci/recorder.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"

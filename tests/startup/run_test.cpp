@@ -15,9 +15,9 @@
 
 #include "engine/engine.h"
 #include "device/movie_device.h"
-#include "platform/mci/grammar.h"
-#include "platform/mci/interpreter.h"
-#include "platform/mci/recorder.h"
+#include "mci/grammar.h"
+#include "mci/interpreter.h"
+#include "mci/recorder.h"
 #include "platform/ui/file_names.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "startup_fixture.h"

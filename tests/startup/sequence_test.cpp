@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 #include "startup_fixture.h"
 
 namespace orb {

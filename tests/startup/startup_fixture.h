@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "engine/player.h"
-#include "platform/mci/recorder.h"
+#include "mci/recorder.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/settings_store.h"

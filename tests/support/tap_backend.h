@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 
 namespace orb::testing {
 

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/player.h"
 #include "device/movie_device.h"
-#include "platform/mci/interpreter.h"
+#include "mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/screen.h"
 #include "shell/form1.h"

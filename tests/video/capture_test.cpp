@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 #include "tests/video/capture_fixture.h"
 
 namespace orb {

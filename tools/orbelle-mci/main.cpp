@@ -17,9 +17,9 @@
 #include <QTimer>
 
 #include "device/movie_device.h"
-#include "platform/mci/errors.h"
-#include "platform/mci/grammar.h"
-#include "platform/mci/interpreter.h"
+#include "mci/errors.h"
+#include "mci/grammar.h"
+#include "mci/interpreter.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "engine/engine.h"
 #include "device/movie_device.h"
-#include "platform/mci/interpreter.h"
-#include "platform/mci/recorder.h"
+#include "mci/interpreter.h"
+#include "mci/recorder.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/screen.h"
 #include "shell/form1.h"

@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "device/movie_device.h"
-#include "platform/mci/interpreter.h"
+#include "mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/ui/surfaces.h"
 #include "shell/form1.h"

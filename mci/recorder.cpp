@@ -1,7 +1,7 @@
 // The recording backend: a script of answers looked up by command text.
-#include "platform/mci/recorder.h"
+#include "mci/recorder.h"
 
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace mci {
 

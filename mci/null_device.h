@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "platform/mci/device.h"
+#include "mci/device.h"
 
 namespace mci {
 

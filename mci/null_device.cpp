@@ -1,8 +1,8 @@
 // The null device: commands from a table, status items from a table, no clock.
-#include "platform/mci/null_device.h"
+#include "mci/null_device.h"
 
-#include "platform/mci/errors.h"
-#include "platform/mci/grammar.h"
+#include "mci/errors.h"
+#include "mci/grammar.h"
 
 namespace mci {
 namespace {

@@ -1,12 +1,12 @@
 // The command interpreter: parses each command, keeps the registry of open devices by alias and
 // passes each command on to its device. Interpreter-level verbs run from a table.
-#include "platform/mci/interpreter.h"
+#include "mci/interpreter.h"
 
 #include <utility>
 
-#include "platform/mci/errors.h"
-#include "platform/mci/grammar.h"
-#include "platform/mci/null_device.h"
+#include "mci/errors.h"
+#include "mci/grammar.h"
+#include "mci/null_device.h"
 
 namespace mci {
 

@@ -19,7 +19,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/mci/device.h"
+#include "mci/device.h"
 
 namespace mci {
 

@@ -7,7 +7,7 @@
 //   mciGetErrorStringA  the text of an error code.
 //
 // Behind the three calls sits one replaceable backend: in the program the command interpreter over
-// our devices (platform/mci/interpreter.h), in tests a recorder (platform/mci/recorder.h). The
+// our devices (mci/interpreter.h), in tests a recorder (mci/recorder.h). The
 // backend is installed once by the program's composition root (or by a test) with SetBackend; it is
 // the platform's single point of entry, as the system's media interface is on other platforms.
 #pragma once

@@ -22,7 +22,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/mci/mci.h"
+#include "mci/mci.h"
 
 namespace mci {
 

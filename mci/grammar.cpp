@@ -1,10 +1,10 @@
 // Reading command strings: words, verbs, the device name, flags and the open command's element.
-#include "platform/mci/grammar.h"
+#include "mci/grammar.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 namespace mci {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <QString>
 
-#include "platform/mci/device.h"
-#include "platform/mci/mci.h"
+#include "mci/device.h"
+#include "mci/mci.h"
 
 namespace mci {
 

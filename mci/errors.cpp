@@ -1,5 +1,5 @@
 // The texts of the channel's error codes, one table read by ErrorText.
-#include "platform/mci/errors.h"
+#include "mci/errors.h"
 
 #include <iterator>
 

@@ -2,8 +2,8 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "platform/mci/errors.h"
-#include "platform/mci/mci.h"
+#include "mci/errors.h"
+#include "mci/mci.h"
 #include "platform/ui/dialogs.h"
 
 namespace mci {
