@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/desktop/movie_types.h"
+#include "desktop/movie_types.h"
 #include "mci/grammar.h"
 #include "mci/mci.h"
 #include "platform/ui/dialogs.h"

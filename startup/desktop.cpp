@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 
 #include "engine/engine.h"
-#include "platform/desktop/media_keys.h"
-#include "platform/desktop/media_service.h"
+#include "desktop/media_keys.h"
+#include "desktop/media_service.h"
 #include "mci/mci.h"
 #include "platform/ui/file_drops.h"
 #include "shell/form1.h"

@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "engine/player.h"
-#include "platform/desktop/media_service.h"
+#include "desktop/media_service.h"
 #include "device/movie_device.h"
 #include "mci/interpreter.h"
 #include "mci/mci.h"

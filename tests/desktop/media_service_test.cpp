@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "engine/engine.h"
-#include "platform/desktop/media_service.h"
+#include "desktop/media_service.h"
 #include "device/movie_device.h"
 #include "mci/interpreter.h"
 #include "platform/ui/scripted_dialogs.h"

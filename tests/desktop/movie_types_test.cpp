@@ -4,7 +4,7 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 
-#include "platform/desktop/movie_types.h"
+#include "desktop/movie_types.h"
 #include "platform/ui/dialogs.h"
 #include "startup/startup.h"
 

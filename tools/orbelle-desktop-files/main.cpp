@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QSaveFile>
 
-#include "platform/desktop/movie_types.h"
+#include "desktop/movie_types.h"
 #include "skin/skin.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // An application-wide filter that takes the media keys before any window's own key handling.
-#include "platform/desktop/media_keys.h"
+#include "desktop/media_keys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The table of movie files the device opens (FFmpeg's demuxers for pictures with or without
 // sound), as extensions and MIME types.
-#include "platform/desktop/movie_types.h"
+#include "desktop/movie_types.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 // service instead; either way they do what the service's calls do.
 #pragma once
 
-#include "platform/desktop/media_service.h"
+#include "desktop/media_service.h"
 
 class QObject;
 

@@ -1,6 +1,6 @@
 // The MPRIS service: the object /org/mpris/MediaPlayer2 with the root and the player interface,
 // each a Qt D-Bus adaptor that hands its calls to the program's handlers.
-#include "platform/desktop/media_service.h"
+#include "desktop/media_service.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -13,7 +13,7 @@
 #include <QVariantMap>
 #include <algorithm>
 
-#include "platform/desktop/movie_types.h"
+#include "desktop/movie_types.h"
 
 namespace desk {
 namespace {
