@@ -10,7 +10,7 @@
 #include "device/video_window.h"
 #include "mci/interpreter.h"
 #include "mci/mci.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "shell/shell.h"

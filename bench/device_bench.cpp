@@ -7,7 +7,7 @@
 #include "device/movie_device.h"
 #include "mci/interpreter.h"
 #include "mci/mci.h"
-#include "platform/ui/surfaces.h"
+#include "platform/surfaces.h"
 #include "tools/moviegen/moviegen.h"
 
 #include <QCoreApplication>

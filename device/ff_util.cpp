@@ -8,7 +8,7 @@ extern "C" {
 
 #include <utility>
 
-#include "platform/ui/file_names.h"
+#include "platform/file_names.h"
 
 namespace dev {
 

@@ -20,7 +20,7 @@ extern "C" {
 #include "device/frame_image.h"
 #include "device/index_cache.h"
 #include "mci/errors.h"
-#include "platform/ui/file_names.h"
+#include "platform/file_names.h"
 
 namespace dev {
 namespace {

@@ -12,7 +12,7 @@
 #include "device/movie_session.h"
 #include "mci/errors.h"
 #include "mci/grammar.h"
-#include "platform/ui/surfaces.h"
+#include "platform/surfaces.h"
 
 namespace dev {
 namespace {

@@ -11,7 +11,7 @@
 #include "desktop/movie_types.h"
 #include "mci/grammar.h"
 #include "mci/mci.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "startup/startup.h"

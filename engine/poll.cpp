@@ -1,7 +1,7 @@
 // The tick of Timer1: the player learns where the movie is by asking, and keeps sections and
 // repeats going, ends play, moves through the command-line list and quits at the end.
 #include "engine/engine.h"
-#include "platform/ui/controls.h"
+#include "platform/controls.h"
 #include "shell/form1.h"
 #include "startup/startup.h"
 

@@ -4,7 +4,7 @@
 
 #include "mci/errors.h"
 #include "mci/mci.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace mci {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/ui/keys.h"
+#include "platform/keys.h"
 #include "shell/form1.h"
 
 namespace orb {

@@ -7,8 +7,8 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/screen.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "shell/shell.h"
 #include "sidewindows/form_control.h"

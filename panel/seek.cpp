@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 
 namespace orb {

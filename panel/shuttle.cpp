@@ -9,8 +9,8 @@
 #include "engine/engine.h"
 #include "panel/panel.h"
 #include "mci/mci.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/screen.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "sidewindows/sidewindows.h"
 

@@ -2,8 +2,8 @@
 // places them, the hidden picture holders loaded with the skin, and the timers.
 #include "shell/form1.h"
 
-#include "platform/ui/colors.h"
-#include "platform/ui/fonts.h"
+#include "platform/colors.h"
+#include "platform/fonts.h"
 #include "skin/skin.h"
 
 namespace orb {

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/dialogs.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
 
 namespace orb {
 

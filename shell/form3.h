@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/ui/controls.h"
+#include "platform/controls.h"
 
 namespace orb {
 

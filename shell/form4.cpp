@@ -1,7 +1,7 @@
 // The version dialog as designed. Places in twips.
 #include "shell/form4.h"
 
-#include "platform/ui/fonts.h"
+#include "platform/fonts.h"
 #include "skin/skin.h"
 
 namespace orb {

@@ -1,7 +1,7 @@
 // The version dialog: the program's icon, name and version, and "OK". It is shown modal.
 #pragma once
 
-#include "platform/ui/controls.h"
+#include "platform/controls.h"
 
 namespace orb {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "panel/panel.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "shell/shell.h"
 #include "sidewindows/settings_keys.h"

@@ -2,7 +2,7 @@
 // version dialog.
 #include <algorithm>
 
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "shell/form3.h"
 #include "shell/form4.h"

@@ -2,9 +2,9 @@
 // the hover explanations that every control of the main window writes into the help window.
 #include <cmath>
 
-#include "platform/ui/colors.h"
-#include "platform/ui/keys.h"
-#include "platform/ui/screen.h"
+#include "platform/colors.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "shell/form3.h"

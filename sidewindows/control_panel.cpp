@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "mci/mci.h"
 #include "panel/panel.h"
-#include "platform/ui/keys.h"
+#include "platform/keys.h"
 #include "shell/form1.h"
 #include "sidewindows/form_control.h"
 #include "sidewindows/settings_keys.h"

@@ -3,8 +3,8 @@
 
 #include <QCoreApplication>
 
-#include "platform/ui/fonts.h"
-#include "platform/ui/screen.h"
+#include "platform/fonts.h"
+#include "platform/screen.h"
 
 namespace orb {
 

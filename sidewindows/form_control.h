@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/ui/controls.h"
+#include "platform/controls.h"
 
 namespace orb {
 

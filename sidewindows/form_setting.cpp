@@ -3,7 +3,7 @@
 
 #include <QMenu>
 
-#include "platform/ui/colors.h"
+#include "platform/colors.h"
 
 namespace orb {
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "platform/ui/controls.h"
+#include "platform/controls.h"
 
 class QMenu;
 

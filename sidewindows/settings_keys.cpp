@@ -1,7 +1,7 @@
 #include <cmath>
 #include "sidewindows/settings_keys.h"
 
-#include "platform/ui/settings_store.h"
+#include "platform/settings_store.h"
 
 namespace orb {
 

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <QPointer>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/settings_store.h"
+#include "platform/controls.h"
+#include "platform/settings_store.h"
 #include "shell/shell.h"
 #include "sidewindows/form_setting.h"
 #include "sidewindows/settings_keys.h"

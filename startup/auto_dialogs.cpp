@@ -3,7 +3,7 @@
 // scripts and tests can run the program as a process without a box blocking it.
 #include <cstdio>
 
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs.h"
 #include "startup/startup.h"
 
 namespace orb {

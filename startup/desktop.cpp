@@ -10,7 +10,7 @@
 #include "desktop/media_keys.h"
 #include "desktop/media_service.h"
 #include "mci/mci.h"
-#include "platform/ui/file_drops.h"
+#include "platform/file_drops.h"
 #include "shell/form1.h"
 #include "sidewindows/sidewindows.h"
 #include "startup/startup.h"

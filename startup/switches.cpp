@@ -12,7 +12,7 @@
 #include "shell/shell.h"
 #include "sidewindows/settings_keys.h"
 #include "sidewindows/sidewindows.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "startup/startup.h"
 #include "video/video.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "sidewindows/form_control.h"

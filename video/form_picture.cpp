@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 
-#include "platform/ui/colors.h"
-#include "platform/ui/fonts.h"
-#include "platform/ui/screen.h"
+#include "platform/colors.h"
+#include "platform/fonts.h"
+#include "platform/screen.h"
 
 namespace orb {
 

@@ -3,8 +3,8 @@
 // sees its keys before its controls.
 #pragma once
 
-#include "platform/ui/controls.h"
-#include "platform/ui/dialogs.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
 
 namespace orb {
 

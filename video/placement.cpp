@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "mci/mci.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "video/video.h"
 

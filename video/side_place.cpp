@@ -2,8 +2,8 @@
 // of the screen, or the window's own default.
 #include <algorithm>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/screen.h"
+#include "platform/controls.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "sidewindows/settings_keys.h"
 #include "video/video.h"

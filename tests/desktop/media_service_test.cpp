@@ -15,7 +15,7 @@
 #include "desktop/media_service.h"
 #include "device/movie_device.h"
 #include "mci/interpreter.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "sidewindows/form_control.h"

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "desktop/movie_types.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs.h"
 #include "startup/startup.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "mci/interpreter.h"
-#include "platform/ui/surfaces.h"
+#include "platform/surfaces.h"
 #include "tools/moviegen/moviegen.h"
 
 namespace devtest {

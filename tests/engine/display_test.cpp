@@ -1,7 +1,7 @@
 #include "tests/engine/engine_fixture.h"
 
 #include "mci/errors.h"
-#include "platform/ui/colors.h"
+#include "platform/colors.h"
 
 namespace orb {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/player.h"
 #include "mci/recorder.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 

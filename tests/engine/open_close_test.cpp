@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "mci/errors.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 
 namespace orb {
 namespace {

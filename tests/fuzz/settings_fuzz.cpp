@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/ui/settings_store.h"
+#include "platform/settings_store.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/player.h"
 #include "mci/recorder.h"
-#include "platform/ui/settings_store.h"
+#include "platform/settings_store.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "sidewindows/settings_keys.h"

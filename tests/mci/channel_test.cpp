@@ -10,7 +10,7 @@
 #include "mci/interpreter.h"
 #include "mci/mci.h"
 #include "mci/recorder.h"
-#include "platform/ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/ui/colors.h"
+#include "platform/colors.h"
 #include "tests/panel/ring_fixture.h"
 
 namespace orb {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "panel/panel.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace orb::testing {

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "panel/panel.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 
 namespace orb {
 namespace {

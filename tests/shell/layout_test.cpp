@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/settings_store.h"
+#include "platform/settings_store.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace orb::test {

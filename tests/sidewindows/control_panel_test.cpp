@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "panel/panel.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "sidewindows/form_control.h"
 #include "sidewindows/sidewindows.h"
 #include "tests/engine/engine_fixture.h"

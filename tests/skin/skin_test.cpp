@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/player.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "shell/form1.h"
 #include "shell/shell.h"
 #include "skin/skin.h"

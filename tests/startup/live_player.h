@@ -11,7 +11,7 @@
 #include "engine/player.h"
 #include "device/movie_device.h"
 #include "mci/interpreter.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "startup/startup.h"

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "platform/ui/quit_signals.h"
+#include "platform/quit_signals.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -19,7 +19,7 @@
 #include "mci/errors.h"
 #include "mci/interpreter.h"
 #include "mci/recorder.h"
-#include "platform/ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "startup/startup.h"

@@ -5,7 +5,7 @@
 // right of the other and lower.
 #include <gtest/gtest.h>
 
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "engine/engine.h"
 #include "shell/shell.h"
 #include "startup_fixture.h"

@@ -11,9 +11,9 @@
 
 #include "engine/player.h"
 #include "mci/recorder.h"
-#include "platform/ui/scripted_dialogs.h"
-#include "platform/ui/screen.h"
-#include "platform/ui/settings_store.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/screen.h"
+#include "platform/settings_store.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
 #include "startup/startup.h"

@@ -2,7 +2,7 @@
 // the box's handle, the window sized around the picture, and answers that hold no usable size.
 #include <QCoreApplication>
 
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/startup/startup_fixture.h"
 #include "video/form_picture.h"

@@ -1,6 +1,6 @@
 #include "tests/engine/engine_fixture.h"
 
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "video/video.h"
 
 namespace orb {

@@ -2,7 +2,7 @@
 // the capture window and the control panel, and the window kept on the primary screen.
 #include <QCoreApplication>
 
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "sidewindows/form_control.h"
 #include "sidewindows/sidewindows.h"
 #include "tests/engine/engine_fixture.h"

@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 
 #include "panel/panel.h"
-#include "platform/ui/screen.h"
+#include "platform/screen.h"
 #include "tests/panel/live/live_panel.h"
 
 namespace orb {

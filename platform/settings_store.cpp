@@ -1,0 +1,180 @@
+// The settings file is a plain INI file: "[group]" lines and "key=value" lines. It is read whole
+// and written whole on every save, through a temporary file that replaces the old one only when
+// everything was written, so a failed save leaves the old file as it was. Lines it does not
+// understand, other groups and other keys (those of a newer version too) are kept byte for byte.
+// A file that exists but cannot be read is never replaced: saving then says so once on the
+// standard error and leaves the file alone.
+#include "platform/settings_store.h"
+
+#include <cstdio>
+#include <optional>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace ui {
+namespace {
+
+// One line of the file, kept as read so that a rewrite changes only the line that was set.
+struct IniLine {
+  QString text;     // the whole line as stored (without the line end)
+  QString group;    // the group the line belongs to (empty before the first group)
+  QString key;      // for "key=value" lines: the key, else empty
+  QByteArray raw;   // the line's bytes as read, line end included (written back unchanged)
+  bool asRead = false;  // false for a line made or changed here: written from `text`
+};
+
+QString ConfigRoot() {
+  const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+  if (!xdg.isEmpty()) return QString::fromLocal8Bit(xdg);
+  return QDir::homePath() + "/.config";
+}
+
+bool IsGroupLine(const QString& trimmed) {
+  return trimmed.startsWith('[') && trimmed.endsWith(']') && trimmed.size() >= 2;
+}
+
+QList<IniLine> ParseIni(const QByteArray& bytes) {
+  QList<IniLine> lines;
+  QString group;
+  for (qsizetype at = 0; at < bytes.size();) {
+    qsizetype end = bytes.indexOf('\n', at);
+    end = end < 0 ? bytes.size() : end + 1;
+    const QByteArray raw = bytes.mid(at, end - at);
+    at = end;
+    QString row = QString::fromUtf8(raw);
+    if (row.endsWith('\n')) row.chop(1);
+    if (row.endsWith('\r')) row.chop(1);
+    const QString trimmed = row.trimmed();
+    IniLine line{row, group, {}, raw, true};
+    if (!raw.endsWith('\n')) line.raw += '\n';  // the last line gets its line end
+    if (IsGroupLine(trimmed)) {
+      group = trimmed.mid(1, trimmed.size() - 2).trimmed();
+      line.group = group;
+    } else if (!trimmed.startsWith(';') && !trimmed.startsWith('#') && trimmed.contains('=')) {
+      line.key = trimmed.left(trimmed.indexOf('=')).trimmed();
+    }
+    lines.append(line);
+  }
+  return lines;
+}
+
+// The text after the "=" as written; a hand-written "key = value" loses the blanks around it.
+QString ValueOf(const IniLine& line) {
+  const int eq = line.text.indexOf('=');
+  const QString value = line.text.mid(eq + 1);
+  const bool spaced = eq > 0 && line.text.at(eq - 1).isSpace();
+  return spaced ? value.trimmed() : value;
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The file's lines; none when it does not exist; nothing when it exists but cannot be read.
+std::optional<QList<IniLine>> ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return QList<IniLine>();
+    return std::nullopt;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return ParseIni(bytes);
+}
+
+// Said once a run: the settings are not saved while the file cannot be read.
+void WarnUnreadable(const QString& path) {
+  static bool warned = false;
+  if (warned) return;
+  warned = true;
+  std::fprintf(stderr, "orbelle: the settings file %s cannot be read; settings are not saved, so that it is kept as it is\n",
+               qPrintable(path));
+}
+
+// Index of the key's line in the group, or -1.
+int FindKey(const QList<IniLine>& lines, const QString& section, const QString& key) {
+  for (int i = 0; i < lines.size(); ++i) {
+    if (!lines[i].key.isEmpty() && SameName(lines[i].group, section) && SameName(lines[i].key, key)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Index after the last line of the group, or -1 when the group is missing.
+int EndOfGroup(const QList<IniLine>& lines, const QString& section) {
+  int end = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (SameName(lines[i].group, section)) end = i + 1;
+  }
+  return end;
+}
+
+// Values are kept on one line: line ends inside a value become blanks.
+QString OneLine(const QString& value) {
+  QString v = value;
+  v.replace('\r', ' ').replace('\n', ' ');
+  return v;
+}
+
+void SetValue(QList<IniLine>& lines, const QString& section, const QString& key, const QString& value) {
+  const QString text = key + "=" + OneLine(value);
+  const int at = FindKey(lines, section, key);
+  if (at >= 0) {  // the line changes, its line end stays
+    lines[at].text = text;
+    lines[at].raw = text.toUtf8() + (lines[at].raw.endsWith("\r\n") ? "\r\n" : "\n");
+    return;
+  }
+  int end = EndOfGroup(lines, section);
+  if (end < 0) {
+    if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty()) lines.append({QString(), lines.last().group, {}, {}, false});
+    lines.append({"[" + section + "]", section, {}, {}, false});
+    end = lines.size();
+  } else {
+    while (end > 0 && lines[end - 1].text.trimmed().isEmpty() && lines[end - 1].key.isEmpty() &&
+           !IsGroupLine(lines[end - 1].text.trimmed())) {
+      --end;  // keep blank lines between groups after the new key
+    }
+  }
+  lines.insert(end, {text, section, key, {}, false});
+}
+
+bool WriteFile(const QString& path, const QList<IniLine>& lines) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  // Unbuffered, so that a short write shows here and not in a flush whose error the commit
+  // would not see.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  QByteArray bytes;
+  for (const IniLine& line : lines) bytes += line.asRead ? line.raw : line.text.toUtf8() + '\n';
+  if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+QString SettingsFilePath(const QString& application) {
+  return ConfigRoot() + "/" + application + "/" + application + ".ini";
+}
+
+QString GetSetting(const QString& application, const QString& section, const QString& key,
+                   const QString& defaultValue) {
+  const std::optional<QList<IniLine>> lines = ReadFile(SettingsFilePath(application));
+  const int at = lines ? FindKey(*lines, section, key) : -1;
+  return at < 0 ? defaultValue : ValueOf((*lines)[at]);
+}
+
+void SaveSetting(const QString& application, const QString& section, const QString& key,
+                 const QString& value) {
+  const QString path = SettingsFilePath(application);
+  std::optional<QList<IniLine>> lines = ReadFile(path);
+  if (!lines) return WarnUnreadable(path);
+  SetValue(*lines, section, key, value);
+  WriteFile(path, *lines);  // a failed save keeps the old file; the caller has nothing to do
+}
+
+}  // namespace ui
