@@ -3,25 +3,7 @@
 // play and presentation are in movie_playback.cpp. Everything here runs on the UI thread except
 // the worker and the sound, which meet it only in FrameStore and AudioOutput.
 //
-// The device's files, one concern each:
-//   movie_device.cpp    registration: the factory and what belongs to the device type (volumes)
-//   movie_session.cpp   opening (header, frame count and first picture side by side) and closing
-//   movie_commands.cpp  the command table and each command's flags
-//   movie_playback.cpp  play, stop, seek; the presenter's tick; full screen
-//   media_probe.cpp     the file's streams and the frame index (from the container's index, the
-//                       index cache, or a scan of packet headers: a big file's ends at open and
-//                       the rest in the background)
-//   frame_index.cpp     frame numbers, keyframe groups, picture types (plain data)
-//   index_cache.cpp     the per-user cache of the frame indexes scans have read
-//   video_decoder.cpp   decoding a keyframe group from its keyframe, numbering the pictures
-//   frame_cache.cpp     decoded frames by number within a byte budget, ranked (plain data)
-//   frame_store.cpp     where the UI thread and the worker meet (cache, focus, wake-ups)
-//   cache_worker.cpp    the one decoding thread: focus frame, read-ahead, read-behind
-//   play_clock.cpp      position over time at a speed and direction (plain data)
-//   audio_output.cpp    sound: feeder thread, tempo, SDL callback with the channel gains
-//   presenter.cpp       the UI thread's play timer and the door for queued calls
-//   video_window.cpp    the decorated and the full-screen windows
-//   frame_image.cpp     decoded pictures to Qt images
+// The device's files are listed by concern in movie_device.h.
 #pragma once
 
 #include <QPointer>
