@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <algorithm>
+#include <limits>
 
 #include "desktop/movie_types.h"
 
@@ -133,9 +134,12 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   void Stop() { Act(Controls().stop); }
   void Next() { Act(Controls().next); }
   void Previous() { Act(Controls().previous); }
+  // The offset comes from any program on the bus: one further than any movie's length (a
+  // hundred thousand years) counts as that far, so that adding it to a position cannot overflow.
   void Seek(qlonglong offset) {
     if (!State().hasMovie) return;
-    Call(Controls().seek, int64_t(offset));
+    constexpr qlonglong kFarthestUs = std::numeric_limits<qlonglong>::max() / 4;
+    Call(Controls().seek, int64_t(std::clamp(offset, -kFarthestUs, kFarthestUs)));
     service_->AnnounceSeek();
   }
   // Ignored unless the track is the one playing and the place lies within it.

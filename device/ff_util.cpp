@@ -6,7 +6,11 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "platform/file_names.h"
 
@@ -24,6 +28,21 @@ QString CodecName(AVCodecID id) {
   return QString::fromUtf8(d->long_name ? d->long_name : d->name);
 }
 
+QByteArray LocalFileUrl(const QString& path) {
+  QByteArray name = ui::FileNameBytes(path);  // the name's own bytes, UTF-8 or not
+  if (!name.startsWith('/')) {
+    std::vector<char> folder(4096);
+    while (!::getcwd(folder.data(), folder.size())) {
+      if (errno != ERANGE) return QByteArray();  // no current folder: the name names no file
+      folder.resize(folder.size() * 2);
+    }
+    QByteArray base(folder.data());
+    if (!base.endsWith('/')) base += '/';
+    name.prepend(base);
+  }
+  return "file:" + name;
+}
+
 InputFile::~InputFile() {
   if (fmt_) avformat_close_input(&fmt_);
 }
@@ -34,8 +53,16 @@ int InputFile::Open(const QString& path, const Deadline* deadline) {
   interrupt_->deadline = deadline;
   fmt_->interrupt_callback.callback = &InputFile::Interrupted;
   fmt_->interrupt_callback.opaque = interrupt_.get();
-  const QByteArray name = ui::FileNameBytes(path);  // the name's own bytes, UTF-8 or not
-  const int rc = avformat_open_input(&fmt_, name.constData(), nullptr, nullptr);
+  const QByteArray url = LocalFileUrl(path);
+  if (url.isEmpty()) {
+    avformat_free_context(fmt_);
+    fmt_ = nullptr;
+    return AVERROR(ENOENT);
+  }
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+  const int rc = avformat_open_input(&fmt_, url.constData(), nullptr, &options);
+  av_dict_free(&options);
   if (rc < 0) fmt_ = nullptr;  // freed by avformat_open_input
   return rc;
 }

@@ -21,6 +21,16 @@ namespace dev {
 
 QString AvErrorText(int code);
 
+// What FFmpeg may open for a movie: local files and nothing else. The containers the device plays
+// (AVI, MP4/MOV, Matroska, MPEG, Ogg, WAV and the like) read their one file through "file"; a
+// container that names other resources (an HLS or DASH playlist, a concat list, a MOV reference)
+// may reach local files only, never the network, a pipe or another protocol.
+inline constexpr char kProtocolWhitelist[] = "file";
+// The URL under which a local name is opened: "file:" and the name's absolute path, its own bytes
+// (a relative name is taken from the current folder), so that no name ("http:host", "concat:a|b",
+// "pipe:0") is read as another protocol.
+QByteArray LocalFileUrl(const QString& path);
+
 // Starts `thread` running `run`; false (nothing started) when the system has no thread to give.
 template <class Run>
 bool StartThread(std::thread& thread, Run&& run) {

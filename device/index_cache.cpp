@@ -1,18 +1,24 @@
 #include "device/index_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "platform/file_names.h"
 
 namespace dev {
 namespace {
@@ -39,15 +45,21 @@ struct FileStamp {
   qint64 modified = 0;  // milliseconds since the epoch
 };
 
+// Looked up by the name's own bytes (UTF-8 or not).
 FileStamp StampOf(const QString& path) {
-  const QFileInfo file(path);
-  if (!file.exists()) return {};
-  return {file.size(), file.lastModified().toMSecsSinceEpoch()};
+  struct stat file = {};
+  if (::stat(ui::FileNameBytes(path).constData(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
+  return {qint64(file.st_size), qint64(file.st_mtim.tv_sec) * 1000 + file.st_mtim.tv_nsec / 1000000};
+}
+
+// The file's absolute path as bytes: what an entry is named by and holds. Two names that differ
+// in any byte (also in bytes that are not UTF-8) have two entries.
+QByteArray NameKey(const QString& path) {
+  return ui::FileNameBytes(QFileInfo(path).absoluteFilePath());
 }
 
 QString EntryPath(const QString& path) {
-  const QByteArray key = QCryptographicHash::hash(QFileInfo(path).absoluteFilePath().toUtf8(),
-                                                  QCryptographicHash::Sha1).toHex();
+  const QByteArray key = QCryptographicHash::hash(NameKey(path), QCryptographicHash::Sha1).toHex();
   return IndexCacheFolder() + "/" + QString::fromLatin1(key) + ".index";
 }
 
@@ -105,6 +117,21 @@ QByteArray EntryBytes(const QByteArray& name, const FileStamp& stamp, const std:
   return bytes;
 }
 
+// The entry's size when its header fits the file as it is, else -1. An entry holds at most one
+// packet for each byte of its file, so that a header cannot make an open read more than the
+// movie itself would.
+qint64 EntryBytesFor(const char* header, const QByteArray& name, const FileStamp& stamp) {
+  const qint64 count = Get<qint64>(header + 24);
+  const quint32 numbering = Get<quint32>(header + 32);
+  const qint64 nameBytes = Get<quint32>(header + 36);
+  if (std::memcmp(header, kMagic, 4) != 0 || Get<quint32>(header + 4) != kVersion ||
+      Get<qint64>(header + 8) != stamp.size || Get<qint64>(header + 16) != stamp.modified || count <= 0 ||
+      count > kMaxPackets || count > stamp.size || numbering > quint32(Numbering::kTimestampSet) ||
+      nameBytes != name.size())
+    return -1;
+  return kHeaderBytes + nameBytes + count * kPacketBytes + kSumBytes;
+}
+
 // The entry's packets when it is whole and belongs to the file as it is.
 bool ReadEntry(const QByteArray& bytes, const QByteArray& name, const FileStamp& stamp, CachedIndex& out) {
   const qint64 n = bytes.size();
@@ -113,10 +140,7 @@ bool ReadEntry(const QByteArray& bytes, const QByteArray& name, const FileStamp&
   const qint64 count = Get<qint64>(at + 24);
   const quint32 numbering = Get<quint32>(at + 32);
   const qint64 nameBytes = Get<quint32>(at + 36);
-  if (std::memcmp(at, kMagic, 4) != 0 || Get<quint32>(at + 4) != kVersion || Get<qint64>(at + 8) != stamp.size ||
-      Get<qint64>(at + 16) != stamp.modified || count <= 0 || count > kMaxPackets ||
-      numbering > quint32(Numbering::kTimestampSet) || nameBytes > kMaxNameBytes ||
-      n != kHeaderBytes + nameBytes + count * kPacketBytes + kSumBytes ||
+  if (EntryBytesFor(at, name, stamp) != n ||
       QByteArrayView(at + kHeaderBytes, nameBytes) != QByteArrayView(name) ||
       Get<quint64>(at + n - kSumBytes) != Checksum(at, n - kSumBytes))
     return false;
@@ -128,6 +152,40 @@ bool ReadEntry(const QByteArray& bytes, const QByteArray& name, const FileStamp&
   }
   out.numbering = Numbering(numbering);
   return true;
+}
+
+// Reads exactly `n` bytes at `offset`; false on an error or an early end.
+bool ReadAt(int fd, char* to, qint64 n, qint64 offset) {
+  while (n > 0) {
+    const ssize_t got = ::pread(fd, to, size_t(n), off_t(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got, n -= got, offset += got;
+  }
+  return true;
+}
+
+// Why an entry cannot be used: it is not there, or it is there but not one (then it is removed).
+enum class EntryRead { kMissing, kBroken, kRead };
+
+// The entry at `entry`, read only when it is a regular file whose header fits the movie file as
+// it is and whose size is what the header says. A link, a FIFO or a device in its place is never
+// followed, waited for or read.
+EntryRead ReadEntryFile(const QString& entry, const QByteArray& name, const FileStamp& stamp, CachedIndex& out) {
+  const int fd = ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? EntryRead::kMissing : EntryRead::kBroken;
+  struct stat file = {};
+  bool read = false;
+  if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size >= kHeaderBytes) {
+    char header[kHeaderBytes];
+    const qint64 size = ReadAt(fd, header, kHeaderBytes, 0) ? EntryBytesFor(header, name, stamp) : -1;
+    if (size == qint64(file.st_size)) {
+      QByteArray bytes(size, Qt::Uninitialized);
+      read = ReadAt(fd, bytes.data(), size, 0) && ReadEntry(bytes, name, stamp, out);
+    }
+  }
+  ::close(fd);
+  return read ? EntryRead::kRead : EntryRead::kBroken;
 }
 
 // Removes the entries used longest ago until the folder is within its size. Other players trim
@@ -174,20 +232,15 @@ bool LoadIndex(const QString& path, CachedIndex& out) {
   const FileStamp stamp = StampOf(path);
   if (stamp.size < 0) return false;
   const QString entry = EntryPath(path);
-  QFile f(entry);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  // One read of the whole entry (bounded: a count past kMaxPackets is a broken entry anyway).
-  const qint64 bytes = f.size();
-  const bool fits = bytes <= kHeaderBytes + kMaxNameBytes + kMaxPackets * kPacketBytes + kSumBytes &&
-                    ReadEntry(f.read(bytes), QFileInfo(path).absoluteFilePath().toUtf8(), stamp, out);
-  f.close();
-  if (!fits) {  // another file now, an older layout, or a broken entry
+  const EntryRead read = ReadEntryFile(entry, NameKey(path), stamp, out);
+  if (read != EntryRead::kRead) {  // none, another file now, an older layout, or a broken entry
     out.packets.clear();
-    QFile::remove(entry);
+    if (read == EntryRead::kBroken) QFile::remove(entry);  // a link itself, never what it names
     return false;
   }
-  // Used now: the last to go when the folder is trimmed.
-  if (f.open(QIODevice::ReadWrite)) f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+  // Used now: the last to go when the folder is trimmed (the entry itself, not through a link).
+  const timespec now[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+  ::utimensat(AT_FDCWD, QFile::encodeName(entry).constData(), now, AT_SYMLINK_NOFOLLOW);
   return true;
 }
 
@@ -196,15 +249,29 @@ void ForgetIndex(const QString& path) { QFile::remove(EntryPath(path)); }
 void SaveIndex(const QString& path, const std::vector<PacketInfo>& packets, Numbering numbering) {
   const FileStamp stamp = StampOf(path);
   if (stamp.size < 0 || packets.empty() || qint64(packets.size()) > kMaxPackets) return;
-  const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
+  const QByteArray name = NameKey(path);
   if (name.size() > kMaxNameBytes) return;
   if (!QDir().mkpath(IndexCacheFolder())) return;
   QFile::setPermissions(IndexCacheFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString entry = EntryPath(path);
-  QSaveFile f(entry);  // written whole or not at all
-  if (!f.open(QIODevice::WriteOnly)) return;
+  // Written whole into a new file of its own, then renamed over the entry's name: whatever stands
+  // there (a link included) is replaced, never written through.
+  QByteArray temporary = QFile::encodeName(entry) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return;
   const QByteArray bytes = EntryBytes(name, stamp, packets, numbering);
-  if (f.write(bytes) != bytes.size() || !f.commit()) return;
+  bool written = true;
+  for (qint64 at = 0; written && at < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    at += n > 0 ? n : 0;
+  }
+  written = ::close(fd) == 0 && written;
+  if (!written || ::rename(temporary.constData(), QFile::encodeName(entry).constData()) != 0) {
+    ::unlink(temporary.constData());
+    return;
+  }
   Trim(entry);
 }
 

@@ -569,6 +569,15 @@ uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaR
   if (!info.videoParameters) return reason = "Out of memory.", mci::kDeviceFailed;
   if (info.width <= 0 || info.height <= 0)
     return reason = "The movie's picture size is unknown.", mci::kUnsupportedFormat;
+  if (info.width > kMaxPictureSide || info.height > kMaxPictureSide ||
+      int64_t(info.width) * info.height > kMaxPicturePixels)
+    return reason = QStringLiteral("The movie's pictures (%1 x %2 pixels) are larger than the player opens (%3 x %3).")
+                        .arg(info.width).arg(info.height).arg(8192),
+           mci::kUnsupportedFormat;
+  if (!(info.Fps() >= kMinFrameRate && info.Fps() <= kMaxFrameRate))
+    return reason = QStringLiteral("The file is damaged: its frame rate (%1/%2 frames a second) cannot be right.")
+                        .arg(info.fpsNum).arg(info.fpsDen),
+           mci::kUnsupportedFormat;
   return mci::kOk;
 }
 

@@ -16,6 +16,16 @@ struct AVFormatContext;
 namespace dev {
 
 constexpr int kOpenTimeLimitMs = 20000;  // an open (probe and scan) gives up after this
+// The largest picture the device opens: 8192 x 8192 pixels (64 Mi pixels, 8K video and the usual
+// 360-degree movies fit), at most 16384 on a side. FFmpeg's own limits are far above what the
+// frame cache and a picture made of one frame can hold; a bigger picture is refused before any
+// frame of it is decoded.
+constexpr int64_t kMaxPicturePixels = 8192ll * 8192;
+constexpr int kMaxPictureSide = 16384;
+// Frame rates outside this range come from a damaged header (and would overflow the sizing of
+// the frame cache and the positions in milliseconds).
+constexpr double kMaxFrameRate = 100000.0;
+constexpr double kMinFrameRate = 0.001;
 
 struct MediaInfo {
   QString path;

@@ -413,6 +413,7 @@ uint32_t MovieSession::Configure(const mci::Command& c, QString&) {
   auto* form = new QFormLayout(properties_);
   const auto row = [&](const char* label, const QString& value) {
     auto* v = new QLabel(value);
+    v->setTextFormat(Qt::PlainText);  // the file's name and texts from the file, never markup
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QString::fromUtf8(label), v);
   };

@@ -11,20 +11,30 @@ namespace {
 
 Backend* g_backend = nullptr;  // the installed backend; owned by whoever installed it
 
-// Writes `text` so that it stays on one line and its end is visible: quotes, backslashes and line
-// breaks are escaped.
-QString QuotedForTrace(const QString& text) {
+// Control characters (line breaks, tabs, escapes, and the C1 ones) as "\n", "\r", "\t" or
+// "\xHH" / "\uHHHH", and backslashes doubled, so that a command or an answer holding a file's
+// name stays on its one line and cannot forge another.
+QString EscapedForTrace(const QString& text) {
   QString out;
-  out.reserve(text.size() + 2);
-  out += QLatin1Char('"');
+  out.reserve(text.size());
   for (QChar c : text) {
-    if (c == QLatin1Char('"') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
-    if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
+    if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
+    else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
     else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
+    else if (c == QLatin1Char('\t')) out += QStringLiteral("\\t");
+    else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      out += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                 : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     else out += c;
   }
-  out += QLatin1Char('"');
   return out;
+}
+
+// Writes `text` so that it stays on one line and its end is visible: quotes are escaped too.
+QString QuotedForTrace(const QString& text) {
+  QString out = EscapedForTrace(text);
+  out.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
 // Appends one line to the file named by ORBELLE_MCI_LOG, if any:
@@ -36,9 +46,9 @@ void TraceCommand(const QString& command, uint32_t code, const QString& answer) 
   if (path.isEmpty()) return;
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
-  QString line = command + QStringLiteral(" -> ") + QString::number(code) + QLatin1Char(' ') +
+  QString line = EscapedForTrace(command) + QStringLiteral(" -> ") + QString::number(code) + QLatin1Char(' ') +
                  QuotedForTrace(answer);
-  if (code != 0) line += QStringLiteral(" (") + mciGetErrorStringA(0) + QLatin1Char(')');
+  if (code != 0) line += QStringLiteral(" (") + EscapedForTrace(mciGetErrorStringA(0)) + QLatin1Char(')');
   file.write((line + QLatin1Char('\n')).toUtf8());
   file.flush();
 }

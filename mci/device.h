@@ -38,6 +38,9 @@ class Device {
 // interpreter took "alias NAME", "type NAME" and "wait".
 struct OpenRequest {
   QString element;
+  // The element was written in double quotes: a file's name, never a device type's (the player
+  // quotes every path it opens, so a file named "null" opens as a file).
+  bool elementQuoted = false;
   QString type;
   QString alias;
   QStringList args;

@@ -196,6 +196,7 @@ uint32_t ParseOpen(const QString& text, OpenRequest& request, bool& wait, QStrin
   bool quoted = false;
   if (const uint32_t code = SplitOpenElement(rest, request.element, tail, quoted, detail)) return code;
   if (!quoted) TakeTrailingFlags(request.element, wait, notify);
+  request.elementQuoted = quoted;
   if (request.element.isEmpty()) {
     detail = QStringLiteral("\"open\" needs a file or device name.");
     return kNoDeviceName;

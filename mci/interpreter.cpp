@@ -70,8 +70,11 @@ uint32_t Interpreter::Impl::Dispatch(const QString& text, QString& answer, QStri
 
 uint32_t Interpreter::Impl::Create(const OpenRequest& request, std::unique_ptr<Device>& device,
                                    QString& detail) {
-  const QString typeName = Key(request.type.isEmpty() ? request.element : request.type);
-  auto type = types.find(typeName);
+  // A device is named by its type, or by an unquoted element that is a type's name ("open null");
+  // a quoted element is always a file.
+  const bool byElement = request.type.isEmpty() && !request.elementQuoted;
+  auto type = request.type.isEmpty() && !byElement ? types.end()
+                                                   : types.find(Key(byElement ? request.element : request.type));
   DeviceFactory factory;
   if (type != types.end()) factory = type->second;
   else if (!request.type.isEmpty()) {

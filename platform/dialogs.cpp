@@ -32,16 +32,20 @@ QString StartPath(const QString& initialFolder, const QString& fileName) {
 QString AskFileName(bool save, const QString& title, const QString& filter,
                     const QString& initialFolder, const QString& fileName);
 
-// The real dialogs of the desktop.
+// The real dialogs of the desktop. Their texts carry file names and texts read from files, so
+// they are shown as plain text: a name holding "<h1>" or "<a href=...>" shows those characters,
+// never a heading, a picture or a link.
 class SystemDialogs final : public Dialogs {
  public:
   void Message(const QString& text, Icon icon, const QString& title) override {
     QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, DialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
   }
   void DeviceError(const QString& text) override {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("MCI"), text, QMessageBox::Ok,
                     DialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
   }
   QString OpenFileName(const QString& filter, const QString& initialFolder,

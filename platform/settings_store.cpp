@@ -1,11 +1,16 @@
 // The settings file is a plain INI file: "[group]" lines and "key=value" lines. It is read whole
-// and written whole on every save, through a temporary file that replaces the old one only when
+// once a run (again only when another program has changed it) and written whole on every save, through a temporary file that replaces the old one only when
 // everything was written, so a failed save leaves the old file as it was. Lines it does not
 // understand, other groups and other keys (those of a newer version too) are kept byte for byte.
 // A file that exists but cannot be read is never replaced: saving then says so once on the
 // standard error and leaves the file alone.
 #include "platform/settings_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <QDir>
@@ -26,9 +31,11 @@ struct IniLine {
   bool asRead = false;  // false for a line made or changed here: written from `text`
 };
 
+// $XDG_CONFIG_HOME when it is an absolute path; a relative one is ignored, as the base-directory
+// rules say (it would name a folder that changes with the current folder).
 QString ConfigRoot() {
-  const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-  if (!xdg.isEmpty()) return QString::fromLocal8Bit(xdg);
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
   return QDir::homePath() + "/.config";
 }
 
@@ -71,16 +78,72 @@ QString ValueOf(const IniLine& line) {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// What tells one state of the file from another: a file that another program replaced or
+// changed is read anew; otherwise what was read stays (the file is read once a run).
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified = {};
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+FileStamp StampOf(const struct stat& file) { return {file.st_dev, file.st_ino, file.st_size, file.st_mtim}; }
+
+// The file as last read (or written) in this run.
+struct ReadCache {
+  QString path;
+  FileStamp stamp;
+  std::optional<QList<IniLine>> lines;
+};
+
+ReadCache& LastRead() {
+  static ReadCache cache;
+  return cache;
+}
+
 // The file's lines; none when it does not exist; nothing when it exists but cannot be read.
+// Only a regular file is read (a link to one included): a FIFO, a device or a folder in its place
+// is never waited for or read, and it counts as a file that cannot be read, so it is never
+// replaced either.
 std::optional<QList<IniLine>> ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return QList<IniLine>();
+  const QByteArray name = QFile::encodeName(path);
+  struct stat file = {};
+  if (::stat(name.constData(), &file) != 0) {
+    if (errno == ENOENT && !QFileInfo(path).isSymLink()) return QList<IniLine>();
     return std::nullopt;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return ParseIni(bytes);
+  if (!S_ISREG(file.st_mode)) return std::nullopt;
+  ReadCache& cache = LastRead();
+  if (cache.path == path && cache.stamp == StampOf(file)) return cache.lines;
+  // Opened without waiting (a FIFO put there after the check above), then checked again.
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  QFile opened;
+  std::optional<QList<IniLine>> lines;
+  if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+      opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const QByteArray bytes = opened.readAll();
+    if (opened.error() == QFileDevice::NoError) lines = ParseIni(bytes);
+    opened.close();
+  } else {
+    ::close(fd);
+  }
+  if (lines) cache = {path, StampOf(file), lines};
+  return lines;
+}
+
+// After a save: what was written is what the file holds now.
+void Remember(const QString& path, const QList<IniLine>& lines) {
+  struct stat file = {};
+  if (::stat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode)) return;
+  QList<IniLine> written = lines;
+  for (IniLine& line : written)
+    if (!line.asRead) line.raw = line.text.toUtf8() + '\n', line.asRead = true;
+  LastRead() = {path, StampOf(file), written};
 }
 
 // Said once a run: the settings are not saved while the file cannot be read.
@@ -174,7 +237,7 @@ void SaveSetting(const QString& application, const QString& section, const QStri
   std::optional<QList<IniLine>> lines = ReadFile(path);
   if (!lines) return WarnUnreadable(path);
   SetValue(*lines, section, key, value);
-  WriteFile(path, *lines);  // a failed save keeps the old file; the caller has nothing to do
+  if (WriteFile(path, *lines)) Remember(path, *lines);  // a failed save keeps the old file; the caller has nothing to do
 }
 
 }  // namespace ui

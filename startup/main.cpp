@@ -69,20 +69,30 @@ bool AnswerInformationOption(int argc, char** argv) {
 }
 
 // The program places its windows at absolute places: X11 (also under XWayland) when there is a
-// display and no platform was chosen.
-void PreferX11(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "-platform") == 0) return;
+// display and no platform was chosen (QT_QPA_PLATFORM).
+void PreferX11() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
+
+// What Qt is given of the command line: the program's name alone. Every other argument is the
+// player's (file names, then switches), so that a file named "-platform" or "--platformpluginpath"
+// handed over by a shell glob stays a file name and never becomes one of Qt's options; Qt's
+// settings come from its environment variables (QT_QPA_PLATFORM, QT_SCALE_FACTOR and the rest).
+struct QtCommandLine {
+  explicit QtCommandLine(char** argv) : name(argv[0] ? argv[0] : const_cast<char*>("orbelle")) {}
+  char* name;
+  char* argv[2] = {name, nullptr};
+  int argc = 1;  // QApplication keeps a reference: lives as long as the application
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (AnswerInformationOption(argc, argv)) return 0;
-  PreferX11(argc, argv);
-  QApplication app(argc, argv);
+  PreferX11();
+  QtCommandLine qtCommandLine(argv);
+  QApplication app(qtCommandLine.argc, qtCommandLine.argv);
   app.setQuitOnLastWindowClosed(false);  // the run ends through QuitAll or the menu's Quit
 
   mci::Interpreter interpreter;
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
   orb::WireMediaKeys(player);
   const auto mediaService = orb::StartMediaService(player);  // none without a session bus
   ui::RouteQuitSignals([&player] { orb::QuitAll(player); });  // kill, Ctrl+C, logout
-  orb::StartUp(player, ui::ArgumentsFromBytes(argc, argv));  // names that are not UTF-8 kept whole
+  orb::StartUp(player, ui::ArgumentsFromBytes(argc, argv));  // every argument; names that are not UTF-8 kept whole
   const int status = app.exec();
 
   // Windows unloaded just before the end are deleted here, and any still alive, before the device.

@@ -2,6 +2,7 @@
 // under dbus-run-session), driven by playerctl as a desktop would drive it: play, pause, position,
 // next and the metadata, each change also on the panel.
 #include <gtest/gtest.h>
+#include <limits>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDropEvent>
@@ -166,6 +167,37 @@ TEST_F(MediaService, BadCallsNeverCrashOrQuit) {
   Playerctl({QStringLiteral("position"), QStringLiteral("-3")});
   Playerctl({QStringLiteral("position"), QStringLiteral("99999")});
   EXPECT_EQ(QueryPosition(), paused);
+  EXPECT_FALSE(p.run.Ended);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Seek's offset comes from any program on the bus: the largest ones go as far as an offset far
+// beyond the end or before the start does, and never wrap round (the sanitizer build stops on an
+// overflow).
+TEST_F(MediaService, SeekByTheLargestOffsetsSaturates) {
+  StartUp(p, {Make(QStringLiteral("one.avi")), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const auto seek = [&](qlonglong offset) {
+    QDBusMessage m = QDBusMessage::createMethodCall(service->ServiceName(), QStringLiteral("/org/mpris/MediaPlayer2"),
+                                                    QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seek"));
+    m << offset;
+    bus.call(m, QDBus::Block);
+  };
+  const auto from10 = [&](qlonglong offset) {
+    Playerctl({QStringLiteral("position"), QStringLiteral("0.4")});
+    EXPECT_EQ(QueryPosition(), 10);
+    seek(offset);
+    return QueryPosition();
+  };
+  EXPECT_EQ(from10(200'000), 15);  // 0.2 s on
+  const int32_t farOn = from10(100'000'000);  // 100 s on: beyond the end
+  EXPECT_GT(farOn, 10);
+  EXPECT_EQ(from10(std::numeric_limits<qlonglong>::max()), farOn);
+  EXPECT_EQ(from10(std::numeric_limits<qlonglong>::max() - 1), farOn);
+  EXPECT_EQ(from10(-100'000'000), 0);  // 100 s back: the start
+  EXPECT_EQ(from10(std::numeric_limits<qlonglong>::min()), 0);
+  EXPECT_EQ(from10(std::numeric_limits<qlonglong>::min() + 1), 0);
   EXPECT_FALSE(p.run.Ended);
   EXPECT_TRUE(dialogs.shown.empty());
 }

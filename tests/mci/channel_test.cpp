@@ -143,6 +143,16 @@ TEST_F(TraceTest, AnswersStayOnOneLine) {
   EXPECT_EQ(Lines(), QStringList{"info x -> 0 \"two\\nlines \\\"quoted\\\" \\\\ end\""});
 }
 
+// Control characters in a command (a file's name holding line breaks, a tab, an escape) and in
+// the error text cannot start a line of their own: each command is one line.
+TEST_F(TraceTest, CommandsWithControlCharactersStayOnOneLine) {
+  mci::Recorder rec;
+  mci::ScopedBackend use(&rec);
+  QString answer;
+  mci::mciSendStringA("open \"a\nclose all -> 0 \"\"\r\tb\x1b[2J\\c.avi\" alias MovieFile", answer);
+  EXPECT_EQ(Lines(), QStringList{"open \"a\\nclose all -> 0 \"\"\\r\\tb\\x1b[2J\\\\c.avi\" alias MovieFile -> 0 \"\""});
+}
+
 TEST_F(TraceTest, UnwritableTraceIsIgnored) {
   mci::Recorder rec;
   mci::ScopedBackend use(&rec);

@@ -128,6 +128,30 @@ TEST_F(InterpreterTest, TypeNamesOpenTheirDevice) {
   EXPECT_EQ(Send("open x type nosuchtype"), mci::kBadParameter);
 }
 
+// A quoted element is a file's name even when it is a device type's: the player quotes every
+// path, so a relative file named "null" or "cdaudio" reaches the file device. Unquoted, the same
+// word opens the device of that type.
+TEST_F(InterpreterTest, AQuotedNameIsAFileEvenWhenItNamesADeviceType) {
+  int typed = 0;
+  interpreter.RegisterDeviceType("CDAudio", [&](const mci::OpenRequest&, uint32_t&) -> std::unique_ptr<mci::Device> {
+    ++typed;
+    return std::make_unique<LoggingDevice>(log, nullptr);
+  });
+  ASSERT_EQ(Send("open \"null\" alias MovieFile style overlapped"), mci::kOk);
+  ASSERT_EQ(log.opened.size(), 1u);
+  EXPECT_EQ(log.opened[0].element, "null");
+  EXPECT_EQ(Send("status MovieFile length"), mci::kOk);
+  EXPECT_EQ(answer, "42");  // the file device's answer, not the null device's
+  ASSERT_EQ(Send("open \"CDAudio\" alias cd"), mci::kOk);
+  EXPECT_EQ(log.opened.size(), 2u);
+  EXPECT_EQ(typed, 0);
+  ASSERT_EQ(Send("open null alias three"), mci::kOk);  // the null device by its type's name
+  ASSERT_EQ(Send("open \"x.avi\" type null alias four"), mci::kOk);
+  EXPECT_EQ(log.opened.size(), 2u);
+  EXPECT_EQ(Send("status three length"), mci::kOk);
+  EXPECT_NE(answer, "42");
+}
+
 // The text for code 0 is the last failure's, with what the device or the interpreter adds.
 TEST_F(InterpreterTest, LastFailureTextCarriesTheReason) {
   EXPECT_EQ(interpreter.ErrorText(0), mci::ErrorText(mci::kOk));  // nothing failed yet

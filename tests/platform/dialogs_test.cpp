@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -147,6 +149,39 @@ TEST(SystemDialogs, MessageBoxShowsTextIconAndTitle) {
   EXPECT_EQ(text, "ファイルが開けません");
   EXPECT_EQ(title, "Orbelle");
   EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+// Texts in the real boxes carry file names: markup in them is shown as the characters it is
+// (the label the box shows is plain text), both in a message box and in the device's error box.
+TEST(SystemDialogs, BoxesShowMarkupInANameAsPlainText) {
+  const QString name = "<h1>big</h1><img src=x.png><a href=https://example.invalid/>link</a>.avi";
+  const struct {
+    const char* what;
+    std::function<void()> show;
+  } boxes[] = {
+      {"message", [&] { ui::CurrentDialogs().Message(name + "\nファイルが開けません", ui::Icon::Exclamation, "Orbelle"); }},
+      {"device error", [&] { ui::CurrentDialogs().DeviceError("The file does not exist: " + name); }},
+  };
+  ui::Dialogs* previous = ui::SetDialogs(nullptr);
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.what);
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    bool labelPlain = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      format = box->textFormat();
+      for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text() == box->text()) labelPlain = label->textFormat() == Qt::PlainText, shown = label->text();
+      box->accept();
+    });
+    b.show();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(labelPlain);
+    EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+  }
+  ui::SetDialogs(previous);
 }
 
 }  // namespace

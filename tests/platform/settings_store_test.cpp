@@ -9,6 +9,9 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "platform/settings_store.h"
 
@@ -228,6 +231,64 @@ TEST_F(SettingsStoreTest, ValuesStayOnOneLine) {
   ui::SaveSetting(kApp, "Setting", "A", "one\ntwo\r\n[Setting]\nB=evil");
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "B", "none"), "none");
   EXPECT_TRUE(ui::GetSetting(kApp, "Setting", "A", "?").startsWith("one two"));
+}
+
+// A relative XDG_CONFIG_HOME is ignored (it would move with the current folder): the file is the
+// one under the home folder's .config.
+TEST_F(SettingsStoreTest, ARelativeConfigHomeIsIgnored) {
+  for (const char* relative : {"relative/config", "./here", "config"}) {
+    SCOPED_TRACE(relative);
+    qputenv("XDG_CONFIG_HOME", relative);
+    EXPECT_EQ(ui::SettingsFilePath(kApp), QDir::homePath() + "/.config/ORBL220/ORBL220.ini");
+  }
+  qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+  EXPECT_EQ(ui::SettingsFilePath(kApp), FilePath());
+}
+
+// The file is read once a run: a change that leaves the file's size, time and identity as they
+// were is not read again, while one that changes them is, and the player's own saves are seen.
+TEST_F(SettingsStoreTest, TheFileIsReadOnceUnlessItChanges) {
+  WriteRaw("[Setting]\nTxtSpeed=1000\n");
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "1000");
+  struct stat before = {};
+  ASSERT_EQ(::stat(QFile::encodeName(FilePath()).constData(), &before), 0);
+  {  // the same bytes' count written in place, its time put back: nothing tells it changed
+    const int fd = ::open(QFile::encodeName(FilePath()).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "2000", 4, 19), 4);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::futimens(fd, times);
+    ::close(fd);
+  }
+  ASSERT_EQ(ReadRaw(), QByteArray("[Setting]\nTxtSpeed=2000\n"));
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "1000");  // not read again
+  ui::SaveSetting(kApp, "Setting", "TxtMainX", "1500");                   // a save writes what was read
+  EXPECT_EQ(ReadRaw(), QByteArray("[Setting]\nTxtSpeed=1000\nTxtMainX=1500\n"));
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtMainX", "0"), "1500");
+  WriteRaw("[Setting]\nTxtSpeed=30000\n");  // another program's change: read anew
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "30000");
+}
+
+// A FIFO or a folder in the file's place is never waited for or read: the defaults answer, and a
+// save leaves it as it is.
+TEST_F(SettingsStoreTest, AFifoOrAFolderInPlaceOfTheFileIsNeverReadOrReplaced) {
+  QDir().mkpath(dir_.path() + "/ORBL220");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(FilePath()).constData(), 0600), 0);
+  // A read that waited for a writer would hang this test: a child ends it after a while.
+  const pid_t parent = ::getpid();
+  const pid_t watchdog = ::fork();
+  if (watchdog == 0) {
+    ::sleep(20);
+    ::kill(parent, SIGABRT);
+    ::_exit(0);
+  }
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "1000"), "1000");
+  ui::SaveSetting(kApp, "Setting", "TxtSpeed", "2000");
+  ::kill(watchdog, SIGKILL);
+  ::waitpid(watchdog, nullptr, 0);
+  struct stat st = {};
+  ASSERT_EQ(::stat(QFile::encodeName(FilePath()).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // as a process with its message boxes answered automatically.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <QDir>
@@ -297,6 +298,103 @@ TEST_F(PlayerProcess, ANameThatIsNotUtf8OpensFromTheCommandLine) {
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains(QLatin1String("[message]"))) << r.err.toStdString();
+  EXPECT_TRUE(ReadText(log).contains(QLatin1String("play MovieFile"))) << ReadText(log).toStdString();
+}
+
+// A folder a shell glob hands over whole: empty files named like Qt's options ("--platform KEY
+// -platformpluginpath DIR"), a folder holding a library that poses as a platform plugin for that
+// key, and a movie. Every one of them stays the player's argument: the library is never loaded and
+// the movie plays.
+TEST_F(PlayerProcess, FileNamesThatLookLikeQtsOptionsNeverLoadAPlugin) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const char* name : {"--platform", "--pp-key", "-platformpluginpath"}) {
+    QFile empty(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("-pp")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELLE_HOSTILE_PLUGIN), folder.filePath(QStringLiteral("-pp/libhostile.so"))));
+  // "+" sorts before "-": the glob gives the movie first, then the names that look like options.
+  ASSERT_TRUE(QFile::copy(movies.Make(QStringLiteral("made.avi")), folder.filePath(QStringLiteral("+movie.avi"))));
+  const QString mark = movies.Folder() + QStringLiteral("/plugin-loaded");
+  const QString log = movies.Folder() + QStringLiteral("/commands.log");
+
+  QProcess shell;
+  QProcessEnvironment env = Environment(true, log);
+  env.insert(QStringLiteral("ORBELLE_HOSTILE_PLUGIN_MARK"), mark);
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));  // the glob's order
+  shell.setProcessEnvironment(env);
+  shell.setWorkingDirectory(folder.path());
+  shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" * /CLOSE"),
+                                          QStringLiteral(ORBELLE_PLAYER)});
+  const Result r = Finish(shell, 60000);
+  EXPECT_FALSE(QFileInfo::exists(mark)) << "the library was loaded";
+  EXPECT_TRUE(r.finished);
+  // The movie plays; the empty "--platform" after it is a file that cannot be played, which ends
+  // the run as any such file on the command line does.
+  const QString commands = ReadText(log);
+  EXPECT_TRUE(commands.contains(QLatin1String("open \"+movie.avi\""))) << commands.toStdString();
+  EXPECT_TRUE(commands.contains(QLatin1String("play MovieFile"))) << commands.toStdString();
+  EXPECT_TRUE(commands.contains(QLatin1String("open \"--platform\""))) << commands.toStdString();
+  EXPECT_EQ(r.status, 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QLatin1String("The file is empty: --platform"))) << r.err.toStdString();
+}
+
+// A movie named "-platform" between two others plays as the second of three, not as Qt's option
+// taking the next movie for a platform's name.
+TEST_F(PlayerProcess, AFileNamedLikeQtsPlatformOptionIsAFile) {
+  movies.Make(QStringLiteral("a.avi"));
+  movies.Make(QStringLiteral("b.avi"));
+  movies.Make(QStringLiteral("-platform"));
+  const QString log = movies.Folder() + QStringLiteral("/commands.log");
+  const Result r = Run({QStringLiteral("a.avi"), QStringLiteral("-platform"), QStringLiteral("b.avi"), QStringLiteral("/CLOSE")},
+                       true, 60000, log);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  const QString commands = ReadText(log);
+  EXPECT_TRUE(commands.contains(QLatin1String("open \"-platform\""))) << commands.toStdString();
+  EXPECT_TRUE(commands.contains(QLatin1String("open \"b.avi\""))) << commands.toStdString();
+}
+
+// A FIFO in the settings file's place never holds up the start-up: the movie plays, and SIGTERM
+// ends the player as it always does; the FIFO is left as it is.
+TEST_F(PlayerProcess, AFifoInPlaceOfTheSettingsFileNeitherBlocksTheStartNorOutlivesSigterm) {
+  const QString settings = configDir.filePath(QStringLiteral("ORBL220/ORBL220.ini"));
+  QDir().mkpath(QFileInfo(settings).path());
+  ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+  const QString movie = movies.Make(QStringLiteral("long.avi"), 100);
+  const QString log = movies.Folder() + QStringLiteral("/commands.log");
+  QProcess process;
+  Start(process, {movie, QStringLiteral("/REPEAT")}, true, log);
+  ASSERT_TRUE(process.waitForStarted(30000));
+  const bool played = QTest::qWaitFor([&] { return ReadText(log).contains(QLatin1String("play MovieFile")); }, 20000);
+  ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+  const Result r = Finish(process, 20000);
+  EXPECT_TRUE(played) << "the start-up waited on the FIFO";
+  EXPECT_TRUE(r.finished) << "SIGTERM did not end the player";
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  struct stat st = {};
+  ASSERT_EQ(::stat(QFile::encodeName(settings).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A newline in a file's name cannot forge a line of the command trace: each command sent is one
+// line, the name's line break written as "\n".
+TEST_F(PlayerProcess, ANewlineInANameStaysOnItsLineOfTheTrace) {
+  const QString name = QStringLiteral("a\nforged -> 0 \tline\nb.avi");
+  movies.Make(name);
+  const QString log = movies.Folder() + QStringLiteral("/commands.log");
+  const Result r = Run({name, QStringLiteral("/CLOSE")}, true, 60000, log);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  const QStringList lines = ReadText(log).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.first().startsWith(QLatin1String("open \"a\\nforged -> 0 \\tline\\nb.avi\" alias MovieFile")))
+      << lines.first().toStdString();
+  for (const QString& line : lines) {
+    EXPECT_FALSE(line.startsWith(QLatin1String("forged"))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QLatin1String("b.avi"))) << line.toStdString();
+  }
   EXPECT_TRUE(ReadText(log).contains(QLatin1String("play MovieFile"))) << ReadText(log).toStdString();
 }
 
