@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <optional>
 #include <QDir>
@@ -93,11 +95,22 @@ struct FileStamp {
 
 FileStamp StampOf(const struct stat& file) { return {file.st_dev, file.st_ino, file.st_size, file.st_mtim}; }
 
-// The file as last read (or written) in this run.
+// File systems keep modification times in steps (a few milliseconds, up to two seconds): a change
+// made within a step of the one before can keep the same time. So a file is trusted to be as it
+// was read only when it had been left alone this long before it was read.
+constexpr int64_t kTimeStepNs = 2'000'000'000;
+
+int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// The file as last read in this run.
 struct ReadCache {
   QString path;
   FileStamp stamp;
+  int64_t readAtNs = 0;
   std::optional<QList<IniLine>> lines;
+  bool Holds(const QString& p, const FileStamp& now) const {
+    return lines && path == p && stamp == now && readAtNs - Nanoseconds(stamp.modified) >= kTimeStepNs;
+  }
 };
 
 ReadCache& LastRead() {
@@ -118,7 +131,9 @@ std::optional<QList<IniLine>> ReadFile(const QString& path) {
   }
   if (!S_ISREG(file.st_mode)) return std::nullopt;
   ReadCache& cache = LastRead();
-  if (cache.path == path && cache.stamp == StampOf(file)) return cache.lines;
+  if (cache.Holds(path, StampOf(file))) return cache.lines;
+  timespec now = {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
   // Opened without waiting (a FIFO put there after the check above), then checked again.
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -132,18 +147,8 @@ std::optional<QList<IniLine>> ReadFile(const QString& path) {
   } else {
     ::close(fd);
   }
-  if (lines) cache = {path, StampOf(file), lines};
+  if (lines) cache = {path, StampOf(file), Nanoseconds(now), lines};
   return lines;
-}
-
-// After a save: what was written is what the file holds now.
-void Remember(const QString& path, const QList<IniLine>& lines) {
-  struct stat file = {};
-  if (::stat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode)) return;
-  QList<IniLine> written = lines;
-  for (IniLine& line : written)
-    if (!line.asRead) line.raw = line.text.toUtf8() + '\n', line.asRead = true;
-  LastRead() = {path, StampOf(file), written};
 }
 
 // Said once a run: the settings are not saved while the file cannot be read.
@@ -237,7 +242,7 @@ void SaveSetting(const QString& application, const QString& section, const QStri
   std::optional<QList<IniLine>> lines = ReadFile(path);
   if (!lines) return WarnUnreadable(path);
   SetValue(*lines, section, key, value);
-  if (WriteFile(path, *lines)) Remember(path, *lines);  // a failed save keeps the old file; the caller has nothing to do
+  WriteFile(path, *lines);  // a failed save keeps the old file; the caller has nothing to do
 }
 
 }  // namespace ui

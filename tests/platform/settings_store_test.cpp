@@ -247,8 +247,14 @@ TEST_F(SettingsStoreTest, ARelativeConfigHomeIsIgnored) {
 
 // The file is read once a run: a change that leaves the file's size, time and identity as they
 // were is not read again, while one that changes them is, and the player's own saves are seen.
+// (A file changed just before it was read is read again each time: its time may not show a
+// change made in the same step of the file system's clock.)
 TEST_F(SettingsStoreTest, TheFileIsReadOnceUnlessItChanges) {
   WriteRaw("[Setting]\nTxtSpeed=1000\n");
+  {  // left alone for a while, as a settings file is when a run starts
+    const timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(FilePath()).constData(), old, 0), 0);
+  }
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "1000");
   struct stat before = {};
   ASSERT_EQ(::stat(QFile::encodeName(FilePath()).constData(), &before), 0);
@@ -267,6 +273,22 @@ TEST_F(SettingsStoreTest, TheFileIsReadOnceUnlessItChanges) {
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtMainX", "0"), "1500");
   WriteRaw("[Setting]\nTxtSpeed=30000\n");  // another program's change: read anew
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "30000");
+}
+
+// A file written a moment ago may change again within the same tick of the file system's clock,
+// keeping its size and time: it is read anew each time, so that such a change is never missed.
+TEST_F(SettingsStoreTest, AFileChangedJustBeforeTheReadIsReadAgain) {
+  WriteRaw("[Setting]\nTxtSpeed=1000\n");
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "1000");
+  struct stat before = {};
+  ASSERT_EQ(::stat(QFile::encodeName(FilePath()).constData(), &before), 0);
+  const int fd = ::open(QFile::encodeName(FilePath()).constData(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "2000", 4, 19), 4);
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ::futimens(fd, times);
+  ::close(fd);
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "2000");
 }
 
 // A FIFO or a folder in the file's place is never waited for or read: the defaults answer, and a
