@@ -23,10 +23,12 @@
 namespace dev {
 namespace {
 
-// An entry is one block, read whole and checked before anything in it is used:
+// An entry is one regular file of the cache folder (never a link, a FIFO or a device). Its header
+// is read first and must fit the movie file as it is; only then is the entry, whose size the
+// header fixes, read whole and checked before anything in it is used:
 //   header (kHeaderBytes): "OBIX", the layout's version, the file's size and modification time,
 //     the packet count, the numbering, the length of the file's name;
-//   the file's absolute path (UTF-8);
+//   the file's absolute path (its own bytes, UTF-8 or not; the entry's name is their hash);
 //   the packets, kPacketBytes each: pts, dts, pos (64-bit), flags (key 1, closed group 2), type;
 //   a checksum of everything before it (64-bit).
 // Every number is little-endian. An entry of another version (the first one was written through
@@ -38,6 +40,7 @@ constexpr qint64 kPacketBytes = 26;
 constexpr qint64 kSumBytes = 8;
 constexpr qint64 kMaxPackets = 100'000'000;  // more than any movie holds: a broken count
 constexpr qint64 kMaxNameBytes = 1 << 16;
+constexpr qint64 kFreePackets = 1 << 20;  // an entry may hold this many packets for any file
 
 // What identifies the file's contents: its size and modification time.
 struct FileStamp {
@@ -118,16 +121,16 @@ QByteArray EntryBytes(const QByteArray& name, const FileStamp& stamp, const std:
 }
 
 // The entry's size when its header fits the file as it is, else -1. An entry holds at most one
-// packet for each byte of its file, so that a header cannot make an open read more than the
-// movie itself would.
+// packet for each byte of its file (or kFreePackets, whatever the file), so that a header cannot
+// make an open read much more than the movie itself would.
 qint64 EntryBytesFor(const char* header, const QByteArray& name, const FileStamp& stamp) {
   const qint64 count = Get<qint64>(header + 24);
   const quint32 numbering = Get<quint32>(header + 32);
   const qint64 nameBytes = Get<quint32>(header + 36);
   if (std::memcmp(header, kMagic, 4) != 0 || Get<quint32>(header + 4) != kVersion ||
       Get<qint64>(header + 8) != stamp.size || Get<qint64>(header + 16) != stamp.modified || count <= 0 ||
-      count > kMaxPackets || count > stamp.size || numbering > quint32(Numbering::kTimestampSet) ||
-      nameBytes != name.size())
+      count > kMaxPackets || count > std::max(stamp.size, kFreePackets) ||
+      numbering > quint32(Numbering::kTimestampSet) || nameBytes != name.size())
     return -1;
   return kHeaderBytes + nameBytes + count * kPacketBytes + kSumBytes;
 }

@@ -1,8 +1,9 @@
 // The per-user index cache: what a scan of a file learnt (its video packets and how they are
 // numbered), kept in $XDG_CACHE_HOME/orbelle (~/.cache/orbelle when unset) so that the next open of
-// the file reads no packets. An entry belongs to the file's path and holds its size and
-// modification time: an entry whose file has changed, or that cannot be read whole, is ignored and
-// removed. The folder is kept under kIndexCacheBytes, the entries used longest ago going first.
+// the file reads no packets. An entry belongs to the bytes of the file's absolute path and holds
+// its size and modification time: an entry whose file has changed, or that cannot be read whole,
+// is ignored and removed. The folder is kept under kIndexCacheBytes, the entries used longest ago
+// going first.
 #pragma once
 
 #include <QString>
