@@ -311,6 +311,12 @@ TEST_F(SettingsStoreTest, AFifoOrAFolderInPlaceOfTheFileIsNeverReadOrReplaced) {
   struct stat st = {};
   ASSERT_EQ(::stat(QFile::encodeName(FilePath()).constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  ASSERT_EQ(::unlink(QFile::encodeName(FilePath()).constData()), 0);
+  ASSERT_TRUE(QDir().mkdir(FilePath()));
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "1000"), "1000");
+  ui::SaveSetting(kApp, "Setting", "TxtSpeed", "2000");
+  EXPECT_TRUE(QFileInfo(FilePath()).isDir());
 }
 
 }  // namespace
