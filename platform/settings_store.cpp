@@ -118,6 +118,11 @@ ReadCache& LastRead() {
   return cache;
 }
 
+// The settings this program writes take a few kilobytes: a file above this size is not one of
+// them (a broken or planted file). It is not read (its keys count as their defaults) and, as a
+// file that cannot be read, never replaced.
+constexpr off_t kMaxFileBytes = 16 << 20;
+
 // The file's lines; none when it does not exist; nothing when it exists but cannot be read.
 // Only a regular file is read (a link to one included): a FIFO, a device or a folder in its place
 // is never waited for or read, and it counts as a file that cannot be read, so it is never
@@ -129,7 +134,7 @@ std::optional<QList<IniLine>> ReadFile(const QString& path) {
     if (errno == ENOENT && !QFileInfo(path).isSymLink()) return QList<IniLine>();
     return std::nullopt;
   }
-  if (!S_ISREG(file.st_mode)) return std::nullopt;
+  if (!S_ISREG(file.st_mode) || file.st_size > kMaxFileBytes) return std::nullopt;
   ReadCache& cache = LastRead();
   if (cache.Holds(path, StampOf(file))) return cache.lines;
   timespec now = {};
@@ -139,7 +144,7 @@ std::optional<QList<IniLine>> ReadFile(const QString& path) {
   if (fd < 0) return std::nullopt;
   QFile opened;
   std::optional<QList<IniLine>> lines;
-  if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+  if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size <= kMaxFileBytes &&
       opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     const QByteArray bytes = opened.readAll();
     if (opened.error() == QFileDevice::NoError) lines = ParseIni(bytes);

@@ -291,6 +291,20 @@ TEST_F(SettingsStoreTest, AFileChangedJustBeforeTheReadIsReadAgain) {
   EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "0"), "2000");
 }
 
+// A file far bigger than any settings file (one long line of 20 MB) is not read: its keys give
+// their defaults, and it is left as it is.
+TEST_F(SettingsStoreTest, AHugeFileIsNeitherReadNorReplaced) {
+  QByteArray bytes = "[Setting]\nTxtSpeed=2000\nJunk=";
+  bytes += QByteArray(20 << 20, 'x');
+  bytes += "\n";
+  WriteRaw(bytes);
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "1000"), "1000");
+  ui::SaveSetting(kApp, "Setting", "TxtSpeed", "3000");
+  EXPECT_EQ(ReadRaw(), bytes);
+  WriteRaw("[Setting]\nTxtSpeed=2000\n");  // a settings file again
+  EXPECT_EQ(ui::GetSetting(kApp, "Setting", "TxtSpeed", "1000"), "2000");
+}
+
 // A FIFO or a folder in the file's place is never waited for or read: the defaults answer, and a
 // save leaves it as it is.
 TEST_F(SettingsStoreTest, AFifoOrAFolderInPlaceOfTheFileIsNeverReadOrReplaced) {
