@@ -28,7 +28,10 @@ std::vector<int> OrderByTypes(const std::vector<PacketInfo>& packets) {
 }
 
 // The presentation place of each packet from its timestamps, each run of decoding timestamps
-// that does not go back taken on its own, the runs in stored order.
+// that does not go back taken on its own, the runs in stored order. Where a container stores no
+// decoding timestamps (Matroska, WebM), the demuxer gives each packet's presentation timestamp
+// in their place, and those go back at every reordered picture: such a timestamp (equal to the
+// presentation one) starts a run only at a keyframe, where a stream that goes on never goes back.
 std::vector<int> OrderByTimestamps(const std::vector<PacketInfo>& packets) {
   std::vector<int> run(packets.size());
   int current = 0;
@@ -36,8 +39,9 @@ std::vector<int> OrderByTimestamps(const std::vector<PacketInfo>& packets) {
   for (size_t i = 0; i < packets.size(); ++i) {
     const int64_t dts = packets[i].dts;
     if (dts != kNoTimestamp) {
-      if (last != kNoTimestamp && dts < last) ++current;
-      last = dts;
+      const bool stored = dts != packets[i].pts;
+      if (last != kNoTimestamp && dts < last && (stored || packets[i].key)) ++current;
+      last = stored || packets[i].key || last == kNoTimestamp ? dts : std::max(last, dts);
     }
     run[i] = current;
   }

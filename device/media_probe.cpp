@@ -168,6 +168,8 @@ void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.timeBaseDen = st->time_base.den;
   info.byteSeek = NameIn(fmt->iformat->name, kByteSeekFormats, std::size(kByteSeekFormats));
   info.typedCodec = TypedCodec(st->codecpar->codec_id);
+  info.editedStart = avformat_index_get_entries_count(st) > 0 &&
+                     (avformat_index_get_entry(st, 0)->flags & AVINDEX_DISCARD_FRAME);
   info.decodeOrder = NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
   info.videoParameters = CopyParameters(st->codecpar);  // null when out of memory (checked by the open)
   const AVRational aspect = av_guess_sample_aspect_ratio(fmt, st, nullptr);
@@ -223,18 +225,24 @@ void ReadPackets(AVFormatContext* fmt, int stream, int typed, PacketScan& out,
                  int64_t untilByte = INT64_MAX) {
   AVPacket* pkt = av_packet_alloc();
   if (!pkt) return void(out.rc = AVERROR(ENOMEM));
+  bool keyDiscarded = false;  // a keyframe before an edit list's start has been read
   while ((out.rc = av_read_frame(fmt, pkt)) >= 0 && !cancel()) {
     if (avio_tell(fmt->pb) > untilByte) {
       out.met = true;
       break;
     }
-    // Packets flagged for discarding (before an edit list's start) give no picture.
+    // Packets flagged for discarding (before an edit list's start) give no picture, but are
+    // decoded: the first picture shown after a discarded keyframe is where decoding can start
+    // (from the file's first packet, see VideoDecoder::StartGroup).
+    if (pkt->stream_index == stream && (pkt->flags & AV_PKT_FLAG_DISCARD) && (pkt->flags & AV_PKT_FLAG_KEY))
+      keyDiscarded = out.packets.empty();
     if (pkt->stream_index == stream && pkt->size > 0 && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
       if (stopAt && pkt->pos >= 0 && pkt->pos == *stopAt) {
         out.met = true;
         break;
       }
-      out.packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0,
+      const bool startsDecoding = keyDiscarded && out.packets.empty();
+      out.packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0 || startsDecoding,
                              PictureType(typed, pkt->data, pkt->size),
                              typed == 1 && OpensClosedGroup(pkt->data, pkt->size)});
       out.allPts = out.allPts && pkt->pts != AV_NOPTS_VALUE;

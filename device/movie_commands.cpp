@@ -206,6 +206,16 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"nominal frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       {"frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
+      // The device's own items. Whether "length" is the count of the whole file's index (false
+      // while a big file's count is still the estimate of its open, until the background scan
+      // has read it through).
+      {"final length", [&] { return QString(!info_.HasVideo() || !worker_ || worker_->Complete() ? "true" : "false"); }},
+      // The MD5 of the exact picture at the position, in the decoder's own pixel format (as
+      // FFmpeg's framemd5 gives it), for checking the device against a decode of the file.
+      {"picture hash", [&] {
+         const FramePtr picture = CurrentPicture();
+         return picture ? PictureHash(picture->frame) : QString();
+       }},
   };
   for (const auto& e : items)
     if (item == QLatin1String(e.item)) return answer = e.get(), mci::kOk;
