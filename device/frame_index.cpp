@@ -126,7 +126,11 @@ void FrameIndex::Build(std::vector<PacketInfo> packets, Numbering numbering) {
     if (!ascendingPos_ && packets_[i].pos >= 0) byPos_.push_back({packets_[i].pos, i});
     // Decoding has to start at the first packet, keyframe or not.
     if (!packets_[i].key && i != 0) continue;
-    const int first = numbering_ == Numbering::kTimestampSet ? std::max(0, FrameOfPts(packets_[i].pts)) : place[i];
+    int first = numbering_ == Numbering::kTimestampSet ? std::max(0, FrameOfPts(packets_[i].pts)) : place[i];
+    // Decoding from the first packet is decoding from the file's start: every picture it gives
+    // is a frame, those shown before the first packet's own too (an edit list that starts inside
+    // a group leaves the frames before the first packet stored, in presentation order).
+    if (i == 0 && numbering_ != Numbering::kCounted) first = 0;
     groups_.push_back({i, first});
   }
   std::sort(byPos_.begin(), byPos_.end());

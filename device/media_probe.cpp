@@ -25,6 +25,9 @@ extern "C" {
 namespace dev {
 namespace {
 
+// Files up to kWholeScanBytes are read through at open (see ScanVideo).
+constexpr int64_t kWholeScanBytes = 16ll << 20;
+
 // Demuxers of streams without a usable index: they are seeked by byte position.
 constexpr const char* kByteSeekFormats[] = {"mpeg", "mpegts", "mpegvideo", "h264", "hevc", "m4v",
                                             "vc1", "cavsvideo"};
@@ -74,11 +77,43 @@ bool PacketsFromIndex(AVStream* st, std::vector<PacketInfo>& packets) {
   return !packets.empty();
 }
 
+// Whether every video packet read at points spread over the file presents at one of the index's
+// decoding timestamps moved by `shift`.
+bool ShiftHoldsThroughout(AVFormatContext* fmt, int stream, int64_t shift) {
+  constexpr int kPoints = 12;           // places read
+  constexpr int kPacketsPerPoint = 24;  // packets read at each
+  AVStream* st = fmt->streams[stream];
+  const int n = avformat_index_get_entries_count(st);
+  std::vector<int64_t> shown;
+  for (int i = 0; i < n; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME)) shown.push_back(e->timestamp + shift);
+  }
+  std::sort(shown.begin(), shown.end());
+  AVPacket* pkt = av_packet_alloc();
+  bool holds = pkt != nullptr;
+  for (int k = 1; holds && k <= kPoints; ++k) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, int(int64_t(n - 1) * k / kPoints));
+    if (!e || av_seek_frame(fmt, stream, e->timestamp, AVSEEK_FLAG_BACKWARD) < 0) break;
+    for (int read = 0; holds && read < kPacketsPerPoint && av_read_frame(fmt, pkt) >= 0;) {
+      if (pkt->stream_index == stream && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
+        holds = pkt->pts != AV_NOPTS_VALUE && std::binary_search(shown.begin(), shown.end(), pkt->pts);
+        ++read;
+      }
+      av_packet_unref(pkt);
+    }
+  }
+  av_packet_free(&pkt);
+  return holds;
+}
+
 // The packets of a file whose index lists every sample (MP4, MOV) with its decoding timestamp:
 // presentation timestamps are those shifted by the reordering delay, read from the first packets.
 // (Exact for constant frame rates and groups that start with their keyframe on screen.)
 bool PacketsFromSampleIndex(AVFormatContext* fmt, int stream, std::vector<PacketInfo>& packets) {
   constexpr int kPacketsForDelay = 64;  // packets read to learn the reordering delay
+  // A small file is read through, which is exact whatever its timestamps.
+  if (avio_size(fmt->pb) <= kWholeScanBytes) return false;
   AVStream* st = fmt->streams[stream];
   const int n = avformat_index_get_entries_count(st);
   if (n <= 0 || (st->nb_frames > 0 && n != st->nb_frames)) return false;
@@ -114,6 +149,10 @@ bool PacketsFromSampleIndex(AVFormatContext* fmt, int stream, std::vector<Packet
     }
     last = e->timestamp;
   }
+  // Evenly spaced decoding timestamps do not make a constant rate: a file may keep them even
+  // while its presentation timestamps change pace (the composition offsets grow). The shift is
+  // checked on packets read at points spread over the file.
+  if (!ShiftHoldsThroughout(fmt, stream, shift)) return false;
   for (int i = 0; i < n; ++i) {
     const AVIndexEntry* e = avformat_index_get_entry(st, i);
     if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME))
@@ -201,7 +240,6 @@ struct PacketScan {
 // Files up to kWholeScanBytes are read through at open. Bigger ones are read kHeadBytes from the
 // start and kTailBytes (or kTailSeconds) from the end; their length follows from the timestamps,
 // and the rest is read in the background (CompleteIndex).
-constexpr int64_t kWholeScanBytes = 16ll << 20;
 constexpr int64_t kHeadBytes = 4ll << 20;
 constexpr int64_t kTailBytes = 2ll << 20;
 constexpr int kTailSeconds = 8;

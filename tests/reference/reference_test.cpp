@@ -78,11 +78,11 @@ std::vector<Case> Matrix() {
       {"h264_edit_list.mov",
        {Make(kPictures, "4", "-c:v libx264 -preset veryfast -bf 3 -g 50 -pix_fmt yuv420p -f mov"),
         Args("-ss 1.2 -i {in} -c copy {out}")}},
-      // A variable frame rate: 25 frames a second, then 10, then 50.
+      // A variable frame rate: 25 frames a second, then 12.5, its decoding timestamps evenly
+      // spaced throughout (the composition offsets grow).
       {"h264_vfr.mp4",
-       {kPictures + Args("-frames:v 100 -vf setpts=if(lt(N\\,40)\\,N/25\\,if(lt(N\\,70)\\,40/25+(N-40)/10\\,70/25+(N-70)/50))/TB "
-                         "-fps_mode passthrough -c:v libx264 -preset veryfast -bf 3 -g 30 -pix_fmt yuv420p "
-                         "-video_track_timescale 1000 {out}")}},
+       {Make(kPictures, "4", "-c:v libx264 -preset veryfast -bf 3 -g 30 -pix_fmt yuv420p -f mp4"),
+        Args("-i {in} -c copy -bsf:v setts=pts=if(lt(PTS\\,20480)\\,PTS\\,20480+(PTS-20480)*2):dts=DTS {out}")}},
       // Sound much longer than the pictures, and pictures longer than the sound.
       {"sound_longer.mkv",
        {kPictures + Args("-f lavfi -i sine=frequency=440:duration=8 -t 8 -filter:v trim=duration=2 "
