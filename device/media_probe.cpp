@@ -472,6 +472,20 @@ int EstimateLength(const FrameIndex& head, const TailScan& tail, int64_t bytes, 
   return firstFrame + int(std::llround(span)) + 1;
 }
 
+// The frame count a stream that declares a constant rate gives over the file's duration, 0 when
+// it declares none. Where timestamps are rounded (Matroska's whole milliseconds), a frame's
+// length read from a few frames at the start is off by a fraction, which a long file multiplies
+// into frames; the declared rate is exact.
+int DeclaredLength(const AVFormatContext* fmt, const MediaInfo& info) {
+  const AVStream* st = fmt->streams[info.videoStream];
+  const AVRational rate = st->avg_frame_rate;
+  if (info.byteSeek || fmt->duration == AV_NOPTS_VALUE || fmt->duration <= 0 || rate.num <= 0 || rate.den <= 0 ||
+      av_cmp_q(rate, st->r_frame_rate) != 0)
+    return 0;
+  const double frames = double(fmt->duration) / AV_TIME_BASE * av_q2d(rate);
+  return frames > 0 && frames < INT32_MAX / 2 ? int(std::llround(frames)) : 0;
+}
+
 // Without picture types to read, a decoding-order index says all there is to know.
 bool FramesFromIndex(AVFormatContext* fmt, MediaInfo& info) {
   std::vector<PacketInfo> packets;
@@ -548,6 +562,11 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
   UseIndex(info, std::move(scan.packets), numbering);
   info.frameCount = sampleCount > 0 ? sampleCount
                                     : std::max(info.index.FrameCount(), EstimateLength(info.index, tail, size - from, headBytes));
+  // The declared rate's count where it agrees with the timestamps' to within a fiftieth (a sound
+  // track longer than the pictures makes the file's duration the sound's).
+  if (const int declared = DeclaredLength(fmt, info);
+      sampleCount == 0 && declared > info.index.FrameCount() && std::abs(declared - info.frameCount) * 50 <= info.frameCount)
+    info.frameCount = declared;
   info.seconds = info.frameCount / info.Fps();
   info.indexComplete = false;
   return true;

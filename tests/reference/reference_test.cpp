@@ -4,6 +4,7 @@
 // random order, by steps forward and back across keyframes, and by seeks again after a second open
 // from the index cache. The movies are made with the ffmpeg command on first use and kept in the
 // build folder.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "device/movie_device.h"
 #include "mci/interpreter.h"
@@ -178,5 +180,56 @@ INSTANTIATE_TEST_SUITE_P(Movies, ReferenceCheck, ::testing::ValuesIn(Matrix()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return QString::fromLatin1(info.param.name).replace('.', '_').toStdString();
                          });
+
+// A file too big to be read through at open (its frame count first comes from its ends, the rest is
+// read in the background): 600.000 s at 30 frames a second in Matroska, whose timestamps are whole
+// milliseconds. Its start is big pictures (noise), so that few frames give the frame's length;
+// the rest is one grey picture.
+const Case kLongMatroska{
+    "long_30fps.mkv",
+    {Args("-f lavfi -i nullsrc=s=320x240:r=30,geq=lum=random(1)*255:cb=128:cr=128,trim=end_frame=110 "
+          "-f lavfi -i color=c=gray:s=320x240:r=30,trim=end_frame=17890 -filter_complex [0][1]concat=n=2:v=1,format=yuv420p "
+          "-c:v libx264 -preset ultrafast -qp 0 -g 300 {out}")}};
+
+class LongFile : public ReferenceCheck {
+ protected:
+  QString Ask(const QString& command) {
+    QString answer;
+    const uint32_t rc = interpreter_.Send(command, answer);
+    return rc == 0 ? answer : QStringLiteral("error %1").arg(rc);
+  }
+  // Runs the event loop until the device's length is final; false after `ms`.
+  bool WaitForFinalLength(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (Ask("status m final length") == QLatin1String("unknown")) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+};
+
+TEST_F(LongFile, AConstantRateMatroskaFileAnswersItsTrueLengthAtItsFirstOpen) {
+  QString error;
+  const QString path = MovieOf(kLongMatroska, &error);
+  ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+  ASSERT_GT(QFileInfo(path).size(), 16ll << 20) << "big enough to be read in the background";
+  ASSERT_EQ(Ask("open \"" + path + "\" alias m"), QString());
+  EXPECT_EQ(Ask("status m length"), "18000") << "600,000 ms at the declared 30 frames a second";
+  EXPECT_EQ(Ask("status m final length"), "unknown") << "the rest is still being read";
+  ASSERT_TRUE(WaitForFinalLength(60000));
+  EXPECT_EQ(Ask("status m final length"), "18000");
+  EXPECT_EQ(Ask("status m length"), "18000");
+  EXPECT_EQ(Ask("seek m to 18000 wait"), QString());
+  EXPECT_EQ(Ask("seek m to 18001 wait"), "error 267") << "no seek beyond the end";
+  EXPECT_EQ(Ask("set m time format milliseconds"), QString());
+  EXPECT_EQ(Ask("status m final length"), "600000");
+  EXPECT_EQ(Ask("close m"), QString());
+  // The second open reads the index cache: the same count, final at once.
+  ASSERT_EQ(Ask("open \"" + path + "\" alias m"), QString());
+  EXPECT_EQ(Ask("status m length"), "18000");
+  EXPECT_EQ(Ask("status m final length"), "18000");
+}
 
 }  // namespace
