@@ -142,7 +142,7 @@ Result CheckFile(mci::Interpreter& interpreter, const QString& path, const Refer
   };
   if (!open()) return result;
   result.deviceFrames = s.Ask("length").toInt();
-  result.deviceSure = s.Ask("final length") == QLatin1String("true");
+  result.deviceSure = s.Ask("final length") != QLatin1String("unknown");
   if (result.deviceFrames != frames && result.deviceSure)
     differ("length", -1, QString::number(frames), QString::number(result.deviceFrames));
   seekAll("seek");
@@ -170,7 +170,7 @@ Result CheckFile(mci::Interpreter& interpreter, const QString& path, const Refer
   if (options.reopen && !full()) {
     if (!open()) return result;
     const int length = s.Ask("length").toInt();
-    if (length != frames && s.Ask("final length") == QLatin1String("true"))
+    if (length != frames && s.Ask("final length") != QLatin1String("unknown"))
       differ("reopen length", -1, QString::number(frames), QString::number(length));
     seekAll("reopen seek");
     s.Send(QStringLiteral("close %1").arg(kAlias));
