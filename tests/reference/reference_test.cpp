@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -230,6 +231,55 @@ TEST_F(LongFile, AConstantRateMatroskaFileAnswersItsTrueLengthAtItsFirstOpen) {
   ASSERT_EQ(Ask("open \"" + path + "\" alias m"), QString());
   EXPECT_EQ(Ask("status m length"), "18000");
   EXPECT_EQ(Ask("status m final length"), "18000");
+}
+
+// The check finds a difference: a reference with two neighbours' pictures swapped is reported at
+// both frames, by every way they are reached, with both hashes and the frame whose picture was
+// shown; the command exits 0 on the file as it is and 1 on a file it cannot check.
+TEST_F(ReferenceCheck, ADifferenceIsReportedAtItsFrameWithBothHashes) {
+  QString error;
+  const std::vector<Case> matrix = Matrix();
+  const auto intraOnly = std::find_if(matrix.begin(), matrix.end(),
+                                      [](const Case& c) { return QLatin1String(c.name) == QLatin1String("mjpeg.avi"); });
+  ASSERT_NE(intraOnly, matrix.end());
+  const QString path = MovieOf(*intraOnly, &error);
+  ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+  verify::Reference reference = verify::ReferenceOf(path);
+  ASSERT_GT(reference.hashes.size(), 20u);
+  const QString h17 = reference.hashes[17], h18 = reference.hashes[18];
+  ASSERT_NE(h17, h18);
+  std::swap(reference.hashes[17], reference.hashes[18]);
+  const verify::Result result = verify::CheckFile(interpreter_, path, reference, verify::Options{});
+  EXPECT_FALSE(result.Exact());
+  QStringList found;
+  for (const verify::Mismatch& m : result.mismatches) {
+    ASSERT_TRUE(m.frame == 17 || m.frame == 18) << m.frame;
+    EXPECT_EQ(m.expected, m.frame == 17 ? h18 : h17);
+    EXPECT_EQ(m.got, m.frame == 17 ? h17 : h18);
+    EXPECT_EQ(m.gotFrame, m.frame == 17 ? 18 : 17);
+    found << QStringLiteral("%1 %2").arg(m.how).arg(m.frame);
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (QStringList{"reopen seek 17", "reopen seek 18", "seek 17", "seek 18", "step back 17",
+                                "step back 18", "step forward 17", "step forward 18"}));
+  const QStringList lines = verify::Describe(path, result);
+  EXPECT_TRUE(lines.contains("  frame 17 by step forward: " + h18 + " expected, " + h17 +
+                             " given (the picture of frame 18)"))
+      << lines.join('\n').toStdString();
+
+  QProcess tool;
+  tool.start(QStringLiteral(ORBELLE_VERIFY_TOOL), {"--quick", path});
+  ASSERT_TRUE(tool.waitForFinished(120000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()),
+            path + QStringLiteral(": %1 frames, every frame exact\n").arg(reference.hashes.size()));
+  QFile broken(cache_.filePath("not-a-movie.avi"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("RIFF, but nothing more");
+  broken.close();
+  tool.start(QStringLiteral(ORBELLE_VERIFY_TOOL), {broken.fileName()});
+  ASSERT_TRUE(tool.waitForFinished(120000));
+  EXPECT_EQ(tool.exitCode(), 1) << "a file that cannot be checked is no success";
 }
 
 }  // namespace

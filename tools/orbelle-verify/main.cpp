@@ -7,7 +7,8 @@
 //
 // Prints each file's frame count and "every frame exact", or the first frames that differ with
 // both hashes; exits 1 when any file differs or cannot be checked. --quick checks a sample (every
-// keyframe and its neighbours, and 200 random frames) for long files.
+// keyframe and its neighbours, and 200 random frames; steps over the first 100 frames, 20 seeks
+// after the second open) for long files.
 #include <unistd.h>
 
 #include <chrono>
@@ -24,7 +25,8 @@ constexpr char kUsage[] =
     "usage: orbelle-verify [--quick] [--seed N] FILE...\n"
     "Checks that the player shows every frame of each file as FFmpeg decodes it: by exact seeks in a\n"
     "random order, by steps forward and back, and after opening it again from the index cache.\n"
-    "--quick checks every keyframe and its neighbours and 200 random frames. Exits 1 on a difference.\n";
+    "--quick checks every keyframe and its neighbours and 200 random frames, steps over the first 100\n"
+    "frames and seeks 20 frames after the second open. Exits 1 on a difference.\n";
 
 void PrintLine(const QString& text) {
   std::fputs(text.toUtf8().constData(), stdout);

@@ -110,8 +110,13 @@ Result CheckFile(mci::Interpreter& interpreter, const QString& path, const Refer
   if (!reference.error.isEmpty()) return result.error = reference.error, result;
   const int frames = result.referenceFrames;
   const std::vector<int> order = SeekOrder(frames, reference.keyframes, options);
-  const int64_t steps = options.steps ? (options.quick ? 2 * std::min<int64_t>(frames, 2 * options.randomFrames) : 2 * int64_t(frames)) : 0;
-  const int64_t total = int64_t(order.size()) * (options.reopen ? 2 : 1) + steps;
+  // A quick check steps through the first kQuickSteps frames each way and seeks again after the
+  // second open to the first kQuickReopenSeeks frames of its order only.
+  constexpr int kQuickSteps = 100, kQuickReopenSeeks = 20;
+  const int span = options.quick ? std::min(frames, kQuickSteps) : frames;
+  const size_t reopenSeeks = options.quick ? std::min<size_t>(order.size(), kQuickReopenSeeks) : order.size();
+  const int64_t steps = options.steps ? 2 * int64_t(span) : 0;
+  const int64_t total = int64_t(order.size()) + (options.reopen ? int64_t(reopenSeeks) : 0) + steps;
   int64_t done = 0;
   const auto tick = [&] {
     ++done;
@@ -131,8 +136,9 @@ Result CheckFile(mci::Interpreter& interpreter, const QString& path, const Refer
     if (rc != 0) return result.error = "cannot be opened: " + s.Error(rc), false;
     return true;
   };
-  const auto seekAll = [&](const QString& how) {
-    for (int frame : order) {
+  const auto seekAll = [&](const QString& how, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+      const int frame = order[k];
       if (full()) return;
       const uint32_t rc = s.Send(QStringLiteral("seek %1 to %2 wait").arg(kAlias).arg(frame));
       const QString got = rc == 0 ? s.Ask("picture hash") : s.Error(rc);
@@ -145,10 +151,9 @@ Result CheckFile(mci::Interpreter& interpreter, const QString& path, const Refer
   result.deviceSure = s.Ask("final length") != QLatin1String("unknown");
   if (result.deviceFrames != frames && result.deviceSure)
     differ("length", -1, QString::number(frames), QString::number(result.deviceFrames));
-  seekAll("seek");
+  seekAll("seek", order.size());
   if (options.steps && !full()) {
     // Forward from the start, then back from where the steps ended, across keyframes both ways.
-    const int span = int(options.quick ? std::min<int64_t>(frames, 2 * options.randomFrames) : frames);
     s.Send(QStringLiteral("seek %1 to 0 wait").arg(kAlias));
     int at = 0;
     for (int i = 0; i < span && !full(); ++i) {
@@ -172,7 +177,7 @@ Result CheckFile(mci::Interpreter& interpreter, const QString& path, const Refer
     const int length = s.Ask("length").toInt();
     if (length != frames && s.Ask("final length") != QLatin1String("unknown"))
       differ("reopen length", -1, QString::number(frames), QString::number(length));
-    seekAll("reopen seek");
+    seekAll("reopen seek", reopenSeeks);
     s.Send(QStringLiteral("close %1").arg(kAlias));
   }
   if (options.progress) options.progress(total, total);

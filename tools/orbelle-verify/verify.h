@@ -26,7 +26,8 @@ struct Reference {
 Reference ReferenceOf(const QString& path);
 
 struct Options {
-  bool quick = false;   // a sample: every keyframe and its neighbours, and `randomFrames` more
+  bool quick = false;   // a sample: every keyframe and its neighbours, and `randomFrames` more;
+                        // steps over the first 100 frames, 20 seeks after the second open
   int randomFrames = 200;
   uint64_t seed = 1;    // the random history of seeks
   bool steps = true;    // also step through forward and back
