@@ -58,6 +58,9 @@ std::vector<Case> Matrix() {
       // stream: whole, two joined end to end, and timestamps wrapping at 2^33.
       {"mpeg2_open_gop.mpg", {Make(kPictures, "3", "-c:v mpeg2video -bf 2 -g 15 -f mpeg")}},
       {"mpeg2_cut.mpg", {Make(kPictures320, "4", "-c:v mpeg2video -bf 2 -g 15 -b:v 2M -f mpeg"), {"cut:45"}}},
+      {"mpeg2_sound_cut.mpg",
+       {kPictures320 + Args("-f lavfi -i sine=frequency=440 -t 4 -c:v mpeg2video -bf 2 -g 15 -b:v 2M -c:a mp2 -f vob {out}"),
+        {"cut:37"}}},
       {"h264.ts", {Make(kPictures, "3", "-c:v libx264 -preset veryfast -bf 2 -g 25 -pix_fmt yuv420p -f mpegts")}},
       {"h264_joined.ts", {Make(kPictures, "2", "-c:v libx264 -preset veryfast -bf 2 -g 25 -pix_fmt yuv420p -f mpegts"), {"join"}}},
       {"mpeg2_wrapping.ts",
