@@ -165,11 +165,23 @@ void CacheWorker::Fill(int want, Focus focus) {
   const bool started = !CanContinueTo(want);
   if (started && !decoder_.StartGroup(group)) return MarkFailed(want, focus);
   bool first = decoder_.LastFrame() < 0;
+  int back = 0;  // groups started earlier than the frame's own
   for (;;) {
     DecodedFrame d;
-    if (!decoder_.Next(d)) return MarkFailed(want, focus);
+    const bool got = decoder_.Next(d);
+    // A keyframe whose own picture does not come first is no true start: the frame lies before
+    // this keyframe's pictures (an open group), or the decoder shows nothing until the picture
+    // has been rebuilt over the frames after it (intra refresh, where the container marks the
+    // refresh's start as a keyframe). Decoding starts one group earlier.
+    if (first && started && (!got || d.number > want || d.number > Index().GroupFirstFrame(group)) &&
+        group > 0 && back < kMaxGroupsBack) {
+      ++back;
+      if (!decoder_.StartGroup(--group)) return MarkFailed(want, focus);
+      continue;
+    }
+    if (!got) return MarkFailed(want, focus);
     if (first && d.number > want) {
-      // The frame lies before this keyframe's pictures (an open group): start one group earlier.
+      // Not even the groups before give it.
       if (group == 0 || !decoder_.StartGroup(--group)) return MarkFailed(want, focus);
       continue;
     }

@@ -23,6 +23,7 @@ constexpr int kReadBehindFrames = 90;  // frames kept behind the focus, at most
 constexpr int kRestAheadFrames = 4;    // frames read ahead at rest, going forward
 constexpr int kRestBehindFrames = 4;   // and behind, at least (the focus frame's group, at most 90)
 constexpr int kContinueFrames = 12;    // decode on rather than seek when the frame is this close
+constexpr int kMaxGroupsBack = 4;      // groups tried before a frame's own when its keyframe is no true start
 
 class CacheWorker {
  public:

@@ -4,6 +4,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/md5.h>
 }
 
 #include <unistd.h>
@@ -88,6 +90,19 @@ int64_t VideoFrame::Bytes() const {
   for (AVBufferRef* b : frame->buf)
     if (b) bytes += b->size;
   return bytes ? bytes : int64_t(frame->width) * frame->height * 3 / 2;
+}
+
+QString PictureHash(const AVFrame* frame) {
+  const auto format = AVPixelFormat(frame->format);
+  const int size = av_image_get_buffer_size(format, frame->width, frame->height, 1);
+  if (size <= 0) return {};
+  std::vector<uint8_t> packed(static_cast<size_t>(size));
+  if (av_image_copy_to_buffer(packed.data(), size, frame->data, frame->linesize, format, frame->width,
+                              frame->height, 1) < 0)
+    return {};
+  uint8_t digest[16];
+  av_md5_sum(digest, packed.data(), size);
+  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), 16).toHex());
 }
 
 }  // namespace dev

@@ -88,4 +88,8 @@ struct VideoFrame {
 };
 using FramePtr = std::shared_ptr<const VideoFrame>;
 
+// The MD5 of a decoded picture's pixels in its own format, planes packed without padding (as
+// FFmpeg's framemd5 output hashes them), 32 hex digits; empty when the picture cannot be read.
+QString PictureHash(const AVFrame* frame);
+
 }  // namespace dev

@@ -28,7 +28,10 @@ std::vector<int> OrderByTypes(const std::vector<PacketInfo>& packets) {
 }
 
 // The presentation place of each packet from its timestamps, each run of decoding timestamps
-// that does not go back taken on its own, the runs in stored order.
+// that does not go back taken on its own, the runs in stored order. Where a container stores no
+// decoding timestamps (Matroska, WebM), the demuxer gives each packet's presentation timestamp
+// in their place, and those go back at every reordered picture: such a timestamp (equal to the
+// presentation one) starts a run only at a keyframe, where a stream that goes on never goes back.
 std::vector<int> OrderByTimestamps(const std::vector<PacketInfo>& packets) {
   std::vector<int> run(packets.size());
   int current = 0;
@@ -36,8 +39,9 @@ std::vector<int> OrderByTimestamps(const std::vector<PacketInfo>& packets) {
   for (size_t i = 0; i < packets.size(); ++i) {
     const int64_t dts = packets[i].dts;
     if (dts != kNoTimestamp) {
-      if (last != kNoTimestamp && dts < last) ++current;
-      last = dts;
+      const bool stored = dts != packets[i].pts;
+      if (last != kNoTimestamp && dts < last && (stored || packets[i].key)) ++current;
+      last = stored || packets[i].key || last == kNoTimestamp ? dts : std::max(last, dts);
     }
     run[i] = current;
   }
@@ -122,7 +126,11 @@ void FrameIndex::Build(std::vector<PacketInfo> packets, Numbering numbering) {
     if (!ascendingPos_ && packets_[i].pos >= 0) byPos_.push_back({packets_[i].pos, i});
     // Decoding has to start at the first packet, keyframe or not.
     if (!packets_[i].key && i != 0) continue;
-    const int first = numbering_ == Numbering::kTimestampSet ? std::max(0, FrameOfPts(packets_[i].pts)) : place[i];
+    int first = numbering_ == Numbering::kTimestampSet ? std::max(0, FrameOfPts(packets_[i].pts)) : place[i];
+    // Decoding from the first packet is decoding from the file's start: every picture it gives
+    // is a frame, those shown before the first packet's own too (an edit list that starts inside
+    // a group leaves the frames before the first packet stored, in presentation order).
+    if (i == 0 && numbering_ != Numbering::kCounted) first = 0;
     groups_.push_back({i, first});
   }
   std::sort(byPos_.begin(), byPos_.end());

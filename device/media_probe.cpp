@@ -25,6 +25,9 @@ extern "C" {
 namespace dev {
 namespace {
 
+// Files up to kWholeScanBytes are read through at open (see ScanVideo).
+constexpr int64_t kWholeScanBytes = 16ll << 20;
+
 // Demuxers of streams without a usable index: they are seeked by byte position.
 constexpr const char* kByteSeekFormats[] = {"mpeg", "mpegts", "mpegvideo", "h264", "hevc", "m4v",
                                             "vc1", "cavsvideo"};
@@ -74,11 +77,43 @@ bool PacketsFromIndex(AVStream* st, std::vector<PacketInfo>& packets) {
   return !packets.empty();
 }
 
+// Whether every video packet read at points spread over the file presents at one of the index's
+// decoding timestamps moved by `shift`.
+bool ShiftHoldsThroughout(AVFormatContext* fmt, int stream, int64_t shift) {
+  constexpr int kPoints = 12;           // places read
+  constexpr int kPacketsPerPoint = 24;  // packets read at each
+  AVStream* st = fmt->streams[stream];
+  const int n = avformat_index_get_entries_count(st);
+  std::vector<int64_t> shown;
+  for (int i = 0; i < n; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME)) shown.push_back(e->timestamp + shift);
+  }
+  std::sort(shown.begin(), shown.end());
+  AVPacket* pkt = av_packet_alloc();
+  bool holds = pkt != nullptr;
+  for (int k = 1; holds && k <= kPoints; ++k) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, int(int64_t(n - 1) * k / kPoints));
+    if (!e || av_seek_frame(fmt, stream, e->timestamp, AVSEEK_FLAG_BACKWARD) < 0) break;
+    for (int read = 0; holds && read < kPacketsPerPoint && av_read_frame(fmt, pkt) >= 0;) {
+      if (pkt->stream_index == stream && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
+        holds = pkt->pts != AV_NOPTS_VALUE && std::binary_search(shown.begin(), shown.end(), pkt->pts);
+        ++read;
+      }
+      av_packet_unref(pkt);
+    }
+  }
+  av_packet_free(&pkt);
+  return holds;
+}
+
 // The packets of a file whose index lists every sample (MP4, MOV) with its decoding timestamp:
 // presentation timestamps are those shifted by the reordering delay, read from the first packets.
 // (Exact for constant frame rates and groups that start with their keyframe on screen.)
 bool PacketsFromSampleIndex(AVFormatContext* fmt, int stream, std::vector<PacketInfo>& packets) {
   constexpr int kPacketsForDelay = 64;  // packets read to learn the reordering delay
+  // A small file is read through, which is exact whatever its timestamps.
+  if (avio_size(fmt->pb) <= kWholeScanBytes) return false;
   AVStream* st = fmt->streams[stream];
   const int n = avformat_index_get_entries_count(st);
   if (n <= 0 || (st->nb_frames > 0 && n != st->nb_frames)) return false;
@@ -114,6 +149,10 @@ bool PacketsFromSampleIndex(AVFormatContext* fmt, int stream, std::vector<Packet
     }
     last = e->timestamp;
   }
+  // Evenly spaced decoding timestamps do not make a constant rate: a file may keep them even
+  // while its presentation timestamps change pace (the composition offsets grow). The shift is
+  // checked on packets read at points spread over the file.
+  if (!ShiftHoldsThroughout(fmt, stream, shift)) return false;
   for (int i = 0; i < n; ++i) {
     const AVIndexEntry* e = avformat_index_get_entry(st, i);
     if (e->size > 0 && !(e->flags & AVINDEX_DISCARD_FRAME))
@@ -168,6 +207,8 @@ void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   info.timeBaseDen = st->time_base.den;
   info.byteSeek = NameIn(fmt->iformat->name, kByteSeekFormats, std::size(kByteSeekFormats));
   info.typedCodec = TypedCodec(st->codecpar->codec_id);
+  info.editedStart = avformat_index_get_entries_count(st) > 0 &&
+                     (avformat_index_get_entry(st, 0)->flags & AVINDEX_DISCARD_FRAME);
   info.decodeOrder = NameIn(fmt->iformat->name, kDecodeOrderFormats, std::size(kDecodeOrderFormats));
   info.videoParameters = CopyParameters(st->codecpar);  // null when out of memory (checked by the open)
   const AVRational aspect = av_guess_sample_aspect_ratio(fmt, st, nullptr);
@@ -199,7 +240,6 @@ struct PacketScan {
 // Files up to kWholeScanBytes are read through at open. Bigger ones are read kHeadBytes from the
 // start and kTailBytes (or kTailSeconds) from the end; their length follows from the timestamps,
 // and the rest is read in the background (CompleteIndex).
-constexpr int64_t kWholeScanBytes = 16ll << 20;
 constexpr int64_t kHeadBytes = 4ll << 20;
 constexpr int64_t kTailBytes = 2ll << 20;
 constexpr int kTailSeconds = 8;
@@ -223,18 +263,24 @@ void ReadPackets(AVFormatContext* fmt, int stream, int typed, PacketScan& out,
                  int64_t untilByte = INT64_MAX) {
   AVPacket* pkt = av_packet_alloc();
   if (!pkt) return void(out.rc = AVERROR(ENOMEM));
+  bool keyDiscarded = false;  // a keyframe before an edit list's start has been read
   while ((out.rc = av_read_frame(fmt, pkt)) >= 0 && !cancel()) {
     if (avio_tell(fmt->pb) > untilByte) {
       out.met = true;
       break;
     }
-    // Packets flagged for discarding (before an edit list's start) give no picture.
+    // Packets flagged for discarding (before an edit list's start) give no picture, but are
+    // decoded: the first picture shown after a discarded keyframe is where decoding can start
+    // (from the file's first packet, see VideoDecoder::StartGroup).
+    if (pkt->stream_index == stream && (pkt->flags & AV_PKT_FLAG_DISCARD) && (pkt->flags & AV_PKT_FLAG_KEY))
+      keyDiscarded = out.packets.empty();
     if (pkt->stream_index == stream && pkt->size > 0 && !(pkt->flags & AV_PKT_FLAG_DISCARD)) {
       if (stopAt && pkt->pos >= 0 && pkt->pos == *stopAt) {
         out.met = true;
         break;
       }
-      out.packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0,
+      const bool startsDecoding = keyDiscarded && out.packets.empty();
+      out.packets.push_back({pkt->pts, pkt->dts, pkt->pos, (pkt->flags & AV_PKT_FLAG_KEY) != 0 || startsDecoding,
                              PictureType(typed, pkt->data, pkt->size),
                              typed == 1 && OpensClosedGroup(pkt->data, pkt->size)});
       out.allPts = out.allPts && pkt->pts != AV_NOPTS_VALUE;
@@ -426,6 +472,20 @@ int EstimateLength(const FrameIndex& head, const TailScan& tail, int64_t bytes, 
   return firstFrame + int(std::llround(span)) + 1;
 }
 
+// The frame count a stream that declares a constant rate gives over the file's duration, 0 when
+// it declares none. Where timestamps are rounded (Matroska's whole milliseconds), a frame's
+// length read from a few frames at the start is off by a fraction, which a long file multiplies
+// into frames; the declared rate is exact.
+int DeclaredLength(const AVFormatContext* fmt, const MediaInfo& info) {
+  const AVStream* st = fmt->streams[info.videoStream];
+  const AVRational rate = st->avg_frame_rate;
+  if (info.byteSeek || fmt->duration == AV_NOPTS_VALUE || fmt->duration <= 0 || rate.num <= 0 || rate.den <= 0 ||
+      av_cmp_q(rate, st->r_frame_rate) != 0)
+    return 0;
+  const double frames = double(fmt->duration) / AV_TIME_BASE * av_q2d(rate);
+  return frames > 0 && frames < INT32_MAX / 2 ? int(std::llround(frames)) : 0;
+}
+
 // Without picture types to read, a decoding-order index says all there is to know.
 bool FramesFromIndex(AVFormatContext* fmt, MediaInfo& info) {
   std::vector<PacketInfo> packets;
@@ -502,6 +562,11 @@ bool ScanVideo(AVFormatContext* fmt, MediaInfo& info, const Deadline* deadline, 
   UseIndex(info, std::move(scan.packets), numbering);
   info.frameCount = sampleCount > 0 ? sampleCount
                                     : std::max(info.index.FrameCount(), EstimateLength(info.index, tail, size - from, headBytes));
+  // The declared rate's count where it agrees with the timestamps' to within a fiftieth (a sound
+  // track longer than the pictures makes the file's duration the sound's).
+  if (const int declared = DeclaredLength(fmt, info);
+      sampleCount == 0 && declared > info.index.FrameCount() && std::abs(declared - info.frameCount) * 50 <= info.frameCount)
+    info.frameCount = declared;
   info.seconds = info.frameCount / info.Fps();
   info.indexComplete = false;
   return true;

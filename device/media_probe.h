@@ -41,6 +41,9 @@ struct MediaInfo {
   int timeBaseNum = 1, timeBaseDen = 1;  // the video stream's time base
   bool byteSeek = false;        // seek by byte position (streams without an index)
   bool decodeOrder = false;     // the container stores decoding order only (AVI)
+  // The container's edit list starts the pictures after the first keyframe (MP4, MOV): the
+  // packets before its start are decoded, their pictures dropped.
+  bool editedStart = false;
   int typedCodec = 0;           // picture types are read from the packets: 1 MPEG-1/2, 4 MPEG-4 Part 2
   int frameCount = 0;           // video frames; for sound-only files, milliseconds
   double seconds = 0;           // duration

@@ -104,9 +104,9 @@ uint32_t MovieSession::Play(const mci::Command& c, QString&) {
     }
   }
   const int start = hasFrom ? from : CurrentPosition();
-  const int end = hasTo ? to : (direction > 0 ? info_.frameCount : 0);
-  if (start < 0 || end < 0 || start > info_.frameCount || end > info_.frameCount)
-    return Fail(mci::kOutOfRange, QStringLiteral("The movie has %1 frames.").arg(info_.frameCount));
+  const int end = hasTo ? to : (direction > 0 ? Length() : 0);
+  if (start < 0 || end < 0 || start > Length() || end > Length())
+    return Fail(mci::kOutOfRange, QStringLiteral("The movie has %1 frames.").arg(Length()));
   if ((end - start) * direction < 0)
     return Fail(mci::kOutOfRange, QStringLiteral("Play cannot reach %1 from %2 in that direction.")
                                       .arg(FormatPosition(end), FormatPosition(start)));
@@ -142,7 +142,7 @@ uint32_t MovieSession::Pause(const mci::Command& c, QString&) {
 uint32_t MovieSession::Resume(const mci::Command& c, QString&) {
   if (!c.args.isEmpty()) return Fail(mci::kBadParameter, c.args.join(' '));
   if (mode_ != PlayMode::kPaused) return mci::kOk;
-  const int end = lastDirection_ > 0 ? info_.frameCount : 0;
+  const int end = lastDirection_ > 0 ? Length() : 0;
   return StartPlay(position_, end, lastDirection_, false, c.wait);
 }
 
@@ -151,12 +151,12 @@ uint32_t MovieSession::Seek(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
   int target = 0;
   if (w.size() == 2 && w[0] == "to" && w[1] == "start") target = 0;
-  else if (w.size() == 2 && w[0] == "to" && w[1] == "end") target = info_.frameCount;
+  else if (w.size() == 2 && w[0] == "to" && w[1] == "end") target = Length();
   else if (w.size() == 1 && w[0] == "to") return Fail(mci::kMissingParameter, "to");
   else if (w.size() != 2 || w[0] != "to") return Fail(mci::kBadParameter, c.args.join(' '));
   else if (!ReadPosition(w[1], target)) return Fail(mci::kBadInteger, c.args[1]);
-  if (target < 0 || target > info_.frameCount)
-    return Fail(mci::kOutOfRange, QStringLiteral("The movie has %1 frames.").arg(info_.frameCount));
+  if (target < 0 || target > Length())
+    return Fail(mci::kOutOfRange, QStringLiteral("The movie has %1 frames.").arg(Length()));
   return SeekTo(target, c.wait);
 }
 
@@ -175,8 +175,16 @@ uint32_t MovieSession::Step(const mci::Command& c, QString&) {
     }
   }
   // In 64 bits: a count near the integer's limit must not wrap past the far end.
-  const int target = int(std::clamp<int64_t>(int64_t(CurrentPosition()) + int64_t(direction) * by, 0, info_.frameCount));
+  const int target = int(std::clamp<int64_t>(int64_t(CurrentPosition()) + int64_t(direction) * by, 0, Length()));
   return SeekTo(target, true);
+}
+
+bool MovieSession::FinalLength() const { return !info_.HasVideo() || !worker_ || worker_->Complete(); }
+
+// The length positions are checked against: the open's count until the whole index is known,
+// then that index's.
+int MovieSession::Length() const {
+  return FinalLength() && info_.HasVideo() && worker_ ? worker_->Frames() : info_.frameCount;
 }
 
 uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
@@ -206,6 +214,16 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"nominal frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       {"frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
+      // The device's own items. The length the whole file's index gives, once it is known
+      // ("unknown" while a big file's count is still the estimate of its open, until the
+      // background scan has read it through; "length" stays the open's answer).
+      {"final length", [&] { return FinalLength() ? FormatPosition(Length()) : QStringLiteral("unknown"); }},
+      // The MD5 of the exact picture at the position, in the decoder's own pixel format (as
+      // FFmpeg's framemd5 gives it), for checking the device against a decode of the file.
+      {"picture hash", [&] {
+         const FramePtr picture = CurrentPicture();
+         return picture ? PictureHash(picture->frame) : QString();
+       }},
   };
   for (const auto& e : items)
     if (item == QLatin1String(e.item)) return answer = e.get(), mci::kOk;

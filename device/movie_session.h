@@ -71,6 +71,10 @@ class MovieSession : public mci::Device {
   // Positions and time formats (movie_commands.cpp).
   bool ReadPosition(const QString& word, int& frame) const;
   QString FormatPosition(int frame) const;
+  // Whether the frame count is the whole index's (not a big file's estimate at open), and the
+  // count positions are checked against (that count once known).
+  bool FinalLength() const;
+  int Length() const;
   uint32_t Fail(uint32_t code, const QString& detail);
 
   // Play and presentation (movie_playback.cpp).

@@ -169,18 +169,46 @@ bool VideoDecoder::ReadToKey(const PacketInfo& key) {
   return false;
 }
 
+bool VideoDecoder::StartFromFileStart() {
+  AVFormatContext* fmt = input_.get();
+  if (info_.byteSeek) {
+    if (av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0) return false;
+    av_packet_unref(packet_);
+    return true;
+  }
+  AVStream* st = fmt->streams[info_.videoStream];
+  const AVIndexEntry* first = avformat_index_get_entries_count(st) > 0 ? avformat_index_get_entry(st, 0) : nullptr;
+  if (!first || av_seek_frame(fmt, info_.videoStream, first->timestamp, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  av_packet_unref(packet_);
+  return true;
+}
+
 bool VideoDecoder::StartGroup(int group) {
   const PacketInfo& key = index_->Packet(index_->GroupPacket(group));
   if (!codec_) return false;
   avcodec_flush_buffers(codec_);
+  // An edit list that starts inside a keyframe group: the first frame is no keyframe, and the
+  // pictures from the file's first keyframe to it are decoded and dropped again (the demuxer flags
+  // their packets, the decoder drops their pictures), as they are when the file is played from its
+  // start.
+  if (index_->GroupPacket(group) == 0 && info_.editedStart && StartFromFileStart()) {
+    group_ = group;
+    first_ = index_->GroupFirstFrame(group);
+    given_ = 0;
+    last_ = cursor_ = -1;
+    packetPending_ = flushed_ = ended_ = false;
+    return true;
+  }
   bool found = SeekNear(index_->GroupPacket(group)) && ReadToKey(key);
   if (!found) {  // the seek landed badly: read from the start of the file
+    // By bytes where the stream has no index: a program stream cut from a longer one starts
+    // among other streams' packets, where a seek by time lands anywhere.
     const PacketInfo& first = index_->Packet(0);
     const int64_t ts = first.dts != kNoTimestamp ? first.dts : first.pts;
-    if (ts == kNoTimestamp ||
+    if (info_.byteSeek || ts == kNoTimestamp ||
         av_seek_frame(input_.get(), info_.videoStream, ts, AVSEEK_FLAG_BACKWARD) < 0)
       av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BYTE);
-    found = ReadToKey(key) || (index_->GroupPacket(group) == 0 && packet_->size > 0);
+    found = ReadToKey(key) || (!info_.byteSeek && index_->GroupPacket(group) == 0 && packet_->size > 0);
   }
   group_ = found ? group : -1;
   first_ = index_->GroupFirstFrame(group);

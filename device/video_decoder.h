@@ -65,6 +65,7 @@ class VideoDecoder {
  private:
   bool SeekNear(int packet);  // near the index packet, before it
   bool ReadToKey(const PacketInfo& key);
+  bool StartFromFileStart();  // the reader at the stream's first packet, listed or not
   bool ReadPacket();
   int FrameNumberOf(const AVFrame* frame) const;
   int IndexPacketOf(const AVPacket* p) const;

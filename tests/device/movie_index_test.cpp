@@ -301,6 +301,48 @@ TEST_F(IndexTest, TheIndexCacheIgnoresStaleAndBrokenEntries) {
   EXPECT_EQ(ReadAll(entry), good) << "the scan wrote the entry again";
 }
 
+// An entry holds the file's size and its modification time: either one alone differing makes it
+// stale, and the scan that follows writes it again.
+TEST_F(IndexTest, AnEntryWhoseFileDiffersInSizeOrTimeAloneIsScannedAgain) {
+  moviegen::Spec s;
+  s.container = "ts", s.codec = "h264", s.frames = 50, s.gop = 10, s.bframes = 2;
+  const QString path = MakeIn(dir_.path(), "kept.ts", s);
+  const auto scans = [&] {
+    const Counts before = Counts::Now();
+    Open(path);
+    EXPECT_EQ(Number("length"), 50);
+    EXPECT_EQ(Send("seek MovieFile wait to 37"), 0u);
+    EXPECT_EQ(Picture(), 37);
+    Send("close MovieFile");
+    const Counts after = Counts::Now();
+    return std::pair(after.fromCache - before.fromCache, after.wholeScans - before.wholeScans);
+  };
+  const auto setTime = [&](const QDateTime& t) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+  };
+  ASSERT_EQ(scans(), std::pair(0, 1));
+  ASSERT_EQ(scans(), std::pair(1, 0));
+  const QDateTime made = QFileInfo(path).lastModified();
+  // The same bytes, a later time.
+  setTime(made.addSecs(30));
+  EXPECT_EQ(scans(), std::pair(0, 1)) << "time alone differs";
+  EXPECT_EQ(scans(), std::pair(1, 0)) << "rewritten";
+  // The same time, more bytes (a transport stream's padding packet at the end).
+  const QDateTime now = QFileInfo(path).lastModified();
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    QByteArray padding(188, char(0xFF));
+    padding[0] = 0x47, padding[1] = 0x1F, padding[2] = char(0xFF), padding[3] = 0x10;
+    f.write(padding);
+  }
+  setTime(now);
+  EXPECT_EQ(scans(), std::pair(0, 1)) << "size alone differs";
+  EXPECT_EQ(scans(), std::pair(1, 0)) << "rewritten";
+}
+
 // Entries of the first layout (a QDataStream record per packet, read field by field) are ignored,
 // removed and written anew in the present one by the next scan, even when they fit the file.
 TEST_F(IndexTest, AnEntryOfTheFirstLayoutIsScannedAgainAndReplaced) {
