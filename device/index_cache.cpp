@@ -202,7 +202,9 @@ void SaveIndex(const QString& path, const std::vector<PacketInfo>& packets, Numb
   QFile::setPermissions(IndexCacheFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString entry = EntryPath(path);
   QSaveFile f(entry);  // written whole or not at all
-  if (!f.open(QIODevice::WriteOnly)) return;
+  // Unbuffered, so that a disk that is full fails the write here: a buffered write would fail only
+  // in the commit's flush, whose error the commit does not see, and leave a cut entry in place.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
   const QByteArray bytes = EntryBytes(name, stamp, packets, numbering);
   if (f.write(bytes) != bytes.size() || !f.commit()) return;
   Trim(entry);
