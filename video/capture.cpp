@@ -149,6 +149,7 @@ void CaptureWindowLoad(Player& p) {
   p.st.CaptureOpen = 1;
   const QPoint place = DefaultPlace(p);
   PlaceSideWindow(p, *f, kCaptureKeys, place.x(), place.y());
+  FrameWhereMeantOnceFramed(*f, true);  // its design's and its captures' sizes are outer sizes
 }
 
 void CaptureWindowUnload(Player& p) {

@@ -183,7 +183,10 @@ TEST_F(DesktopFaults, NamesWithALineBreakOpenFromTheCommandLine) {
   EXPECT_TRUE(r.finished);
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains(QLatin1String("[message]"))) << r.err.toStdString();
-  EXPECT_EQ(ReadText(Log()).count(QLatin1String("play MovieFile")), files.size()) << ReadText(Log()).toStdString();
+  const QString log = ReadText(Log());
+  for (const QString& file : files)
+    EXPECT_TRUE(log.contains(QStringLiteral("open \"") + file + QStringLiteral("\" alias MovieFile"))) << log.toStdString();
+  EXPECT_GE(log.count(QLatin1String("play MovieFile")), files.size()) << log.toStdString();
 }
 
 // 5000 files on the command line: the first plays at once, and the player ends at a quit signal

@@ -2,6 +2,7 @@
 // or the capture button, it stands with its frame just below the main window and 800 twips to
 // the left of it, its outer size the picture's plus the window's own margins, and covers none of
 // the panel.
+#include <cmath>
 #include <functional>
 #include <QGuiApplication>
 #include <QTest>
@@ -61,9 +62,9 @@ TEST_F(CapturePlace, ACaptureOpensTheWindowJustBelowTheMainWindowWithItsFrame) {
     const QRect main = f.frameGeometry();
     const QRect frame = w.frameGeometry();
     const int belowTwips = f.TopTwips() + f.HeightTwips() + 50;
-    EXPECT_EQ(frame.top(), belowTwips / 15) << "main window " << main.top() << ".." << main.bottom();
+    EXPECT_EQ(frame.top(), int(std::lround(belowTwips / 15.0))) << "main window " << main.top() << ".." << main.bottom();
     EXPECT_GT(frame.top(), main.bottom()) << "the capture window covers the panel";
-    EXPECT_EQ(frame.left(), (f.LeftTwips() - 800) / 15);
+    EXPECT_EQ(frame.left(), int(std::lround((f.LeftTwips() - 800) / 15.0)));
     // Outer size: the picture and the window's margins around it.
     EXPECT_EQ(frame.size(), PictureSize() + QSize(12, 66));
     EXPECT_EQ(w.PictureCapture.Snapshot().size(), PictureSize());
