@@ -63,13 +63,16 @@ void PlaceSideWindow(Player& p, ui::Window& window, const SideWindowKeys& keys, 
 
 void FrameWhereMeantOnceFramed(ui::Window& window, bool outerSize) {
   static const char* const kName = "orbelle-frame-where-meant";
+  // Framed already: places and outer sizes given now are the frame's.
+  if (window.isVisible() && window.frameGeometry().size() != window.size()) return;
   if (QTimer* earlier = window.findChild<QTimer*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)) delete earlier;
   struct Wait {
     int left, top;
     bool outerSize;
+    QSize meant;  // the outer size given, in pixels: what the client area has been given so far
     QElapsedTimer sinceAsked, sinceShown;
   };
-  auto wait = std::make_shared<Wait>(Wait{window.LeftTwips(), window.TopTwips(), outerSize, {}, {}});
+  auto wait = std::make_shared<Wait>(Wait{window.LeftTwips(), window.TopTwips(), outerSize, window.size(), {}, {}});
   wait->sinceAsked.start();
   auto* poll = new QTimer(&window);
   poll->setObjectName(QLatin1String(kName));
@@ -86,9 +89,8 @@ void FrameWhereMeantOnceFramed(ui::Window& window, bool outerSize) {
     poll->deleteLater();
     // The outer size given so far went to the client area: the frame now takes its share.
     if (wait->outerSize) {
-      const QSize meant = window.size();
-      window.SetWidthTwips(meant.width() * ui::TwipsPerPixelX());
-      window.SetHeightTwips(meant.height() * ui::TwipsPerPixelY());
+      window.SetWidthTwips(wait->meant.width() * ui::TwipsPerPixelX());
+      window.SetHeightTwips(wait->meant.height() * ui::TwipsPerPixelY());
     }
     window.SetLeftTwips(wait->left);
     window.SetTopTwips(wait->top);
