@@ -145,8 +145,12 @@ TEST_F(MovieFaults, DamagedIndexCacheEntriesAreIgnoredAndRebuilt) {
   std::mt19937 random(24);
   QByteArray noise(good.size(), '\0');
   for (char& c : noise) c = char(random());
-  QByteArray noiseAfterHeader = good;  // a header that fits, packets of random bytes
-  for (qsizetype i = 64; i < noiseAfterHeader.size(); ++i) noiseAfterHeader[i] = char(random());
+  // A header and a name that fit the file, its packets random bytes (the checksum at the end too).
+  const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
+  const qsizetype packetsAt = good.indexOf(name) + name.size();
+  ASSERT_GT(packetsAt, name.size()) << "the entry names its file";
+  QByteArray noiseAfterHeader = good;
+  for (qsizetype i = packetsAt; i < noiseAfterHeader.size(); ++i) noiseAfterHeader[i] = char(random());
   QByteArray future = good;  // a later layout: the version after the magic word
   future[4] = char(quint8(future[4]) + 1);
   QByteArray farFuture = good;
