@@ -138,15 +138,31 @@ void SoundSystem::Start() {
   starter_ = std::thread([this] { RunStart(); });
 }
 
+void SoundSystem::Recover() {
+  constexpr double kRetryMs = 2000;
+  std::lock_guard lock(mutex_);
+  if (quit_ || retrying_ || state_ == State::kStarting) return;
+  const bool lost = DeviceLost();
+  const bool retry = state_ == State::kPacer && lostOnce_ && SteadyMs() - lastTryMs_ >= kRetryMs;
+  if (!lost && !retry) return;
+  if (starter_.joinable()) starter_.join();  // it has ended: no start or try is in progress
+  lostOnce_ = true;
+  lastTryMs_ = SteadyMs();
+  if (lost) state_ = State::kStarting;  // the lost device's callback plays nothing meanwhile
+  else retrying_ = true;                // the pacer goes on meanwhile
+  starter_ = std::thread([this] { RunStart(); });
+}
+
 // Starts SDL's sound (again, after a lost device: the driver's connection is gone with it) and
 // opens the device, running; without one, the pacer takes its place.
 void SoundSystem::RunStart() {
   std::unique_lock lock(mutex_);
   const uint32_t lost = device_;
+  const bool again = lost || retrying_;
   device_ = 0;
   lock.unlock();
   if (lost) CloseDevice(lost);
-  if (lost && sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO), sdlStarted_ = false;
+  if (again && sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO), sdlStarted_ = false;
   if (!sdlStarted_) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles its own quit signals
     sdlStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -176,6 +192,7 @@ void SoundSystem::RunStart() {
     state_ = State::kPacer;
     if (!pacer_.joinable()) pacer_ = std::thread([this] { RunPacer(); });
   }
+  retrying_ = false;
   lock.unlock();
   changed_.notify_all();
 }
@@ -626,6 +643,7 @@ void AudioOutput::Play(double seconds, int speed, double startMs, bool hold) {
     impl_->leastError = 1e9, impl_->checkedBlocks = 0;
   }
   impl_->ringRoom.notify_all();
+  impl_->sound.Recover();  // a sound server that went away and came back is heard again
   impl_->sound.Wake();
 }
 

@@ -61,6 +61,9 @@ class SoundSystem {
   SoundSystem& operator=(const SoundSystem&) = delete;
   ~SoundSystem();
   void Start();  // returns at once
+  // A play wants sound: a device lost since (its sound server gone) is opened again, and after a
+  // lost device the pacer tries a device again, at most every two seconds. Returns at once.
+  void Recover();
   // The sample rate sources deliver at; waits for a start in progress (the sound library's
   // connection attempt).
   int Rate();
@@ -88,6 +91,9 @@ class SoundSystem {
   double latencyMs_ = 0;  // from a block handed to the device to its being heard
   double blockMs_ = 0;    // one block of the device
   bool quit_ = false;
+  bool lostOnce_ = false;   // a device was lost: the pacer stands in until one opens again
+  bool retrying_ = false;   // a try for a device runs while the pacer goes on
+  double lastTryMs_ = 0;
   std::mutex idleMutex_;  // the callback's wait for a source to play
   std::condition_variable demand_;
   std::atomic<bool> closing_{false};  // ends the callback's wait: the device is being closed

@@ -2,12 +2,14 @@
 // device type (the volumes) for every movie it opens.
 #include "device/movie_device.h"
 
+#include "device/ff_log.h"
 #include "device/movie_session.h"
 #include "mci/errors.h"
 
 namespace dev {
 
 void RegisterMovieDevice(mci::Interpreter& interpreter) {
+  RouteFFmpegLog();
   auto type = std::make_shared<MovieDeviceType>();
   interpreter.SetFileDeviceFactory(
       [type](const mci::OpenRequest& request, uint32_t& error) -> std::unique_ptr<mci::Device> {

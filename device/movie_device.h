@@ -21,6 +21,7 @@
 //     frame_cache.cpp     decoded frames by number within a byte budget, ranked (plain data)
 //     frame_store.cpp     where the UI thread and the worker meet (cache, focus, wake-ups)
 //     ff_util.cpp         small FFmpeg helpers: owned inputs, read time limits, error texts
+//     ff_log.cpp          FFmpeg's log through the player's: hidden unless ORBELLE_FFMPEG_LOG names a level
 //
 //   Time and play
 //     play_clock.cpp      position over time at a speed and direction (plain data)

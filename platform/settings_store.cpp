@@ -3,7 +3,8 @@
 // everything was written, so a failed save leaves the old file as it was. Lines it does not
 // understand, other groups and other keys (those of a newer version too) are kept byte for byte.
 // A file that exists but cannot be read is never replaced: saving then says so once on the
-// standard error and leaves the file alone.
+// standard error and leaves the file alone. A save that cannot be written (a full disk, a folder
+// without the right to write) says so once too.
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
@@ -165,6 +166,14 @@ void WarnUnreadable(const QString& path) {
                qPrintable(path));
 }
 
+// Said once a run: a save found no room or no right to write (the old file is kept as it was).
+void WarnUnwritable(const QString& path) {
+  static bool warned = false;
+  if (warned) return;
+  warned = true;
+  std::fprintf(stderr, "orbelle: the settings file %s cannot be written; it is kept as it was\n", qPrintable(path));
+}
+
 // Index of the key's line in the group, or -1.
 int FindKey(const QList<IniLine>& lines, const QString& section, const QString& key) {
   for (int i = 0; i < lines.size(); ++i) {
@@ -247,7 +256,7 @@ void SaveSetting(const QString& application, const QString& section, const QStri
   std::optional<QList<IniLine>> lines = ReadFile(path);
   if (!lines) return WarnUnreadable(path);
   SetValue(*lines, section, key, value);
-  WriteFile(path, *lines);  // a failed save keeps the old file; the caller has nothing to do
+  if (!WriteFile(path, *lines)) WarnUnwritable(path);  // the old file is kept; the caller has nothing to do
 }
 
 }  // namespace ui

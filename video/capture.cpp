@@ -60,6 +60,7 @@ FormPicture& ShowLoaded(Player& p) {
   FormPicture& f = LoadCaptureWindow(p);
   f.show();
   if (created) f.ApplyDesignSize();
+  FrameWhereMeantOnceFramed(f, true);  // its design's and its captures' sizes are outer sizes
   return f;
 }
 
@@ -94,6 +95,7 @@ void CaptureFrame(Player& p, CaptureFrom from) {
     f.SetWidthTwips((width + int(box.Left()) + kAroundWidth) * tx);
     f.SetHeightTwips((height + int(box.Top()) + kAroundHeight) * ty);
     KeepSideWindowOnScreen(f);  // grown beyond the screen's edge, it comes back onto the screen
+    FrameWhereMeantOnceFramed(f, true);
     mci::mciExecute(QStringLiteral("update MovieFile hdc ") + QString::number(box.Hdc()));
   }
   if (p.win.formPicture) box.update();

@@ -1,6 +1,9 @@
 // The opening place of the side windows: remembered, anchored to the main window or to a corner
 // of the screen, or the window's own default.
 #include <algorithm>
+#include <memory>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "platform/controls.h"
 #include "platform/screen.h"
@@ -55,6 +58,45 @@ void PlaceSideWindow(Player& p, ui::Window& window, const SideWindowKeys& keys, 
   window.SetLeftTwips(left);
   window.SetTopTwips(top);
   KeepSideWindowOnScreen(window);
+  FrameWhereMeantOnceFramed(window, false);
+}
+
+void FrameWhereMeantOnceFramed(ui::Window& window, bool outerSize) {
+  static const char* const kName = "orbelle-frame-where-meant";
+  // Framed already: places and outer sizes given now are the frame's.
+  if (window.isVisible() && window.frameGeometry().size() != window.size()) return;
+  if (QTimer* earlier = window.findChild<QTimer*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)) delete earlier;
+  struct Wait {
+    int left, top;
+    bool outerSize;
+    QSize meant;  // the outer size given, in pixels: what the client area has been given so far
+    QElapsedTimer sinceAsked, sinceShown;
+  };
+  auto wait = std::make_shared<Wait>(Wait{window.LeftTwips(), window.TopTwips(), outerSize, window.size(), {}, {}});
+  wait->sinceAsked.start();
+  auto* poll = new QTimer(&window);
+  poll->setObjectName(QLatin1String(kName));
+  poll->callOnTimeout(&window, [&window, poll, wait] {
+    if (window.isVisible() && !wait->sinceShown.isValid()) wait->sinceShown.start();
+    const bool framed = window.isVisible() && window.frameGeometry().size() != window.size();
+    if (!framed) {
+      // A frameless window, no window manager, or a window never shown: its place stays its own.
+      if ((wait->sinceShown.isValid() && wait->sinceShown.elapsed() > 2000) || wait->sinceAsked.elapsed() > 10000)
+        poll->deleteLater(), poll->stop();
+      return;
+    }
+    poll->stop();
+    poll->deleteLater();
+    // The outer size given so far went to the client area: the frame now takes its share.
+    if (wait->outerSize) {
+      window.SetWidthTwips(wait->meant.width() * ui::TwipsPerPixelX());
+      window.SetHeightTwips(wait->meant.height() * ui::TwipsPerPixelY());
+    }
+    window.SetLeftTwips(wait->left);
+    window.SetTopTwips(wait->top);
+    KeepSideWindowOnScreen(window);
+  });
+  poll->start(15);
 }
 
 void KeepSideWindowOnScreen(ui::Window& window) {

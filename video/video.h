@@ -31,6 +31,12 @@ ScreenTwips PrimaryScreenTwips();
 // (twips, on the desktop); the window is then kept wholly on the primary screen where it fits.
 void PlaceSideWindow(Player& p, ui::Window& window, const SideWindowKeys& keys, int defaultLeft,
                      int defaultTop);
+// A window placed (and, with `outerSize`, sized in outer twips) before it is first shown gets that
+// place and size as its client area's: the window manager then frames it, the title bar above
+// the place meant. Once the frame is known, this puts the frame at the place meant and, with
+// `outerSize`, makes the frame the outer size given (the window's size when this is called). A
+// window framed already needs nothing. PlaceSideWindow asks it for the place.
+void FrameWhereMeantOnceFramed(ui::Window& window, bool outerSize);
 // Moves a side window the least distance that puts it wholly on the primary screen (its top left
 // corner on it when the window is larger than the screen).
 void KeepSideWindowOnScreen(ui::Window& window);

@@ -277,6 +277,36 @@ TEST_F(PulseTest, PlayGoesOnSilentlyWhenTheServerGoesAway) {
   ASSERT_EQ(Send("close MovieFile"), 0u);
 }
 
+// The server killed while a movie plays, then started again: play goes on on the system clock,
+// nothing hangs, and the next play is heard again, its tone at its level.
+TEST_F(PulseTest, SoundComesBackOnTheNextPlayOnceTheServerIsBack) {
+  Open(ToneMovie());
+  ASSERT_EQ(Send("play MovieFile from 0"), 0u);
+  std::vector<Sample> s = Watch(800);
+  const size_t before = s.size();
+  server_.Kill();
+  s = Watch(1200, s);
+  ExpectNeverBackwards(s);
+  const std::vector<Sample> after(s.begin() + before, s.end());
+  EXPECT_NEAR(Rate(after, after.front().position), kFps, kFps * 0.05) << "play on the system clock";
+  ASSERT_EQ(Send("stop MovieFile"), 0u);
+
+  ASSERT_TRUE(server_.Restart()) << server_.Error().toStdString();
+  Pump(2500);  // the new null sink's first wake-up
+  const double played = PlayAt(1000, 10);
+  const std::vector<Sample> again = Watch(2500);
+  ASSERT_EQ(Send("stop MovieFile"), 0u);
+  ExpectNeverBackwards(again);
+  EXPECT_NEAR(Rate(again, 10), kFps, kFps * 0.1);
+  const Recording r = server_.Take();
+  const std::vector<double> onsets = Onsets(r, played - 100, 50);
+  ASSERT_FALSE(onsets.empty()) << "no sound on the play after the server came back";
+  const ChannelSound left = Measure(r, 0, onsets.front() + 200, onsets.front() + 1200);
+  EXPECT_NEAR(left.amplitude, 0.5, 0.1);
+  EXPECT_NEAR(left.hz, 440, 20);
+  ASSERT_EQ(Send("close MovieFile"), 0u);
+}
+
 // No sound server at all: the sound library's connection attempt fails at once, and play starts
 // at once on the system clock.
 TEST_F(DeviceTest, WithoutASoundServerPlayStartsAtOnce) {

@@ -65,16 +65,7 @@ SoundServer::SoundServer() {
   socket_ = dir_.filePath("native");
   qputenv("PULSE_SERVER", ("unix:" + socket_).toLocal8Bit());
   qputenv("SDL_AUDIODRIVER", "pulseaudio");
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());  // the server's own files go here
-  server_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                   "-F", "/dev/null", "--disable-shm=yes", "-L",
-                   "module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1", "-L",
-                   QStringLiteral("module-null-sink sink_name=orbelle_test rate=%1").arg(kSinkRate)},
-                  -1);
-  qputenv("XDG_RUNTIME_DIR", runtime);
-  if (server_ < 0) { error_ = "pulseaudio does not start (is it installed?)"; return; }
-  if (!WaitForServer()) { error_ = "the private sound server does not answer"; return; }
+  if (!StartServer()) return;
   StartRecorder();
   // The sink runs at the monitor's low latency from its first wake-up on.
   QElapsedTimer t;
@@ -92,6 +83,35 @@ SoundServer::~SoundServer() {
   qputenv("PULSE_SERVER", savedServer_);
   if (savedDriver_.isEmpty()) qunsetenv("SDL_AUDIODRIVER");
   else qputenv("SDL_AUDIODRIVER", savedDriver_);
+}
+
+bool SoundServer::StartServer() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", dir_.path().toLocal8Bit());  // the server's own files go here
+  server_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                   "-F", "/dev/null", "--disable-shm=yes", "-L",
+                   "module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1", "-L",
+                   QStringLiteral("module-null-sink sink_name=orbelle_test rate=%1").arg(kSinkRate)},
+                  -1);
+  qputenv("XDG_RUNTIME_DIR", runtime);
+  if (server_ < 0) { error_ = "pulseaudio does not start (is it installed?)"; return false; }
+  if (!WaitForServer()) { error_ = "the private sound server does not answer"; return false; }
+  return true;
+}
+
+bool SoundServer::Restart() {
+  Reap(recorder_, SIGTERM);
+  if (reader_.joinable()) reader_.join();
+  Reap(server_, SIGKILL);
+  {
+    std::lock_guard lock(mutex_);
+    samples_.clear();
+    originMs_ = 1e300;
+  }
+  error_.clear();
+  if (!StartServer()) return false;
+  StartRecorder();
+  return true;
 }
 
 bool SoundServer::WaitForServer() {

@@ -35,11 +35,15 @@ class SoundServer {
   ~SoundServer();  // stops both and puts the environment back
   const QString& Error() const { return error_; }
   void Kill();     // the server goes away at once (as when a sound server crashes)
+  // A new server on the same socket (the old one killed if it still runs), its recording from
+  // nothing; false (Error() says why) when it does not answer.
+  bool Restart();
   // Everything the monitor gave since the recorder started.
   Recording Take();
   QString SinkLatency() const;  // as pactl reports it, for messages
 
  private:
+  bool StartServer();
   bool WaitForServer();
   void StartRecorder();
   void Read(int fd);

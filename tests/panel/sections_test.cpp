@@ -69,6 +69,8 @@ TEST_F(Sections, ClicksMoveBetweenTheFourStates) {
   const ClickCase cases[] = {
       {"none, A", 0, 0, 0, 0, 1, 30, A, 1, 0, 0, 30, 0, pos},
       {"none, B", 0, 0, 0, 0, 1, 70, B, 0, 1, 0, 0, 70, pos},
+      {"none, A, playing: no play", 0, 0, 0, 0, 0, 30, A, 1, 0, 0, 30, 0, pos},
+      {"none, B, playing: no play", 0, 0, 0, 0, 0, 70, B, 0, 1, 0, 0, 70, pos},
       {"A only, B after it", 1, 0, 30, 0, 1, 70, B, 1, 1, 1, 30, 70, pos},
       {"A only, B after it, playing", 1, 0, 30, 0, 0, 70, B, 1, 1, 1, 30, 70,
        {kPosition, kPosition, "play MovieFile from 30 to 70"}},
@@ -127,6 +129,16 @@ TEST_F(Sections, TicksAndBandOnTheMarkStrip) {
   EXPECT_EQ(Strip(0), kGreen);
   EXPECT_EQ(Strip(30), kGreen);
   EXPECT_EQ(Strip(99), kGreen);
+  // Clearing B while both are set leaves A's tick alone.
+  At(20);
+  ClickMarkA(p);
+  ASSERT_EQ(YellowRuns(), QStringLiteral("19-61"));
+  ClickMarkB(p);
+  EXPECT_EQ(YellowRuns(), QStringLiteral("19-21"));
+  At(60);
+  ClickMarkB(p);
+  ClickMarkA(p);
+  ASSERT_EQ(YellowRuns(), QStringLiteral("59-61"));
   // A refused mark draws nothing.
   At(80);
   ClickMarkA(p);

@@ -152,6 +152,31 @@ TEST_F(Seeking, DisplayDragRunsFromTheScreensLeftEdgeToItsRight) {
   }
 }
 
+// On a desktop whose primary screen does not start at its top-left corner (a second screen to its
+// left and above), the drag still runs from that screen's own left edge to its right edge.
+TEST_F(Seeking, DisplayDragOnAPrimaryScreenAwayFromTheDesktopsOrigin) {
+  ui::OverrideScreens({QRect(1280, 300, 800, 600), QRect(0, 0, 1280, 1024)});
+  const int tx = ui::TwipsPerPixelX();
+  ASSERT_EQ(ui::ScreenLeftPixels(), 1280);
+  ASSERT_EQ(ui::ScreenWidthPixels(), 800);
+  for (int windowLeft : {0, 250, 700}) {
+    SCOPED_TRACE(windowLeft);
+    const float boxLeft = 20;
+    f.SetLeftTwips((1280 + windowLeft) * tx);
+    // Pointer offsets in the box (twips) of the primary screen's pixel columns.
+    auto offset = [&](double column) { return float((column - windowLeft - boxLeft) * tx); };
+    rec.Clear();
+    p.st.Stopped = 1;
+    DisplayMouseDown(p, boxLeft, 1, 0, offset(0), 100);
+    DisplayMouseMove(p, boxLeft, 1, 0, offset(799 / 2.0), 100);
+    DisplayMouseMove(p, boxLeft, 1, 0, offset(799), 100);
+    DisplayMouseMove(p, boxLeft, 1, 0, offset(-200), 100);  // over the other screen: the start
+    DisplayMouseUp(p, boxLeft, 1, 0, offset(-200), 100);
+    EXPECT_EQ(Seeks(), (QStringList{kStart, SeekWait(500), kEnd, kStart}));
+  }
+  ui::OverrideScreens({});
+}
+
 // Between the edges the target is the length times the pointer's share of the screen, rounded.
 TEST_F(Seeking, DisplayDragTargetIsTheShareOfTheScreen) {
   const int tx = ui::TwipsPerPixelX();

@@ -107,6 +107,16 @@ TEST_F(Transport, PressesAndReleasesOfTheFourButtons) {
        jumpTo(625), "- - - LastOn", 1, 0, 0, 0, 1, 2},
       {"forward: Shift with the left button jumps", 1, "AVI", 1, 0, {{Fwd, true, 1, 1}, {Fwd, false}},
        jumpTo(625), "- - - LastOff", 1, 0, 0, 0, 0, 0},
+      {"forward: Ctrl with the left button jumps", 1, "AVI", 1, 0, {{Fwd, true, 1, 2}, {Fwd, false, 1, 2}},
+       jumpTo(625), "- - - LastOff", 1, 0, 0, 0, 0, 0},
+      {"forward: Alt with the left button jumps", 1, "AVI", 1, 0, {{Fwd, true, 1, 4}, {Fwd, false, 1, 4}},
+       jumpTo(625), "- - - LastOff", 1, 0, 0, 0, 0, 0},
+      {"rewind: Ctrl with the left button jumps", 1, "AVI", 1, 0, {{Rew, true, 1, 2}, {Rew, false, 1, 2}},
+       jumpTo(375), "- - TopOff -", 1, 0, 0, 0, 0, 0},
+      {"rewind: Alt with the left button jumps", 1, "AVI", 1, 0, {{Rew, true, 1, 4}, {Rew, false}},
+       jumpTo(375), "- - TopOff -", 1, 0, 0, 0, 0, 0},
+      {"rewind: Ctrl and Shift with the left button jump", 1, "AVI", 1, 0, {{Rew, true, 1, 3}},
+       jumpTo(375), "- - TopOn -", 1, 0, 1, 1, 0, 0},
       {"rewind: MPG jumps back", 1, "MPG", 1, 0, {{Rew, true}, {Rew, false}}, jumpTo(375),
        "- - TopOff -", 1, 0, 0, 0, 0, 0},
       {"rewind: a second button while held changes nothing", 1, "AVI", 1, 0,
@@ -146,6 +156,27 @@ TEST_F(Transport, PressesAndReleasesOfTheFourButtons) {
     if (c.forwardHeld) {
       EXPECT_EQ(p.st.ForwardButton, c.forwardButton);
     }
+  }
+}
+
+// A wind whose movie closed while the button was held: the release restores the picture and the
+// flag and sends nothing, since there is no movie to give the speed and the play state back to.
+TEST_F(Transport, AWindReleasedAfterTheMovieClosedSendsNothing) {
+  for (Which which : {Rew, Fwd}) {
+    SCOPED_TRACE(which == Rew ? "rewind" : "forward");
+    Opened();
+    p.st.Stopped = 1;
+    Raise({which, true});
+    ASSERT_EQ(rec.Sent().size(), 2) << "the wind began";
+    CloseMovie(p);
+    ASSERT_EQ(p.st.FileOpen, 0);
+    rec.Clear();
+    Raise({which, false});
+    EXPECT_EQ(rec.Sent(), QStringList{});
+    EXPECT_EQ(Pictures().section(QLatin1Char(' '), which == Rew ? 2 : 3, which == Rew ? 2 : 3),
+              which == Rew ? QStringLiteral("TopOff") : QStringLiteral("LastOff"));
+    EXPECT_EQ(p.st.RewindHeld + p.st.ForwardHeld, 0);
+    rec.Clear();
   }
 }
 
