@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
   // program's own, gone when it ends: tests never read or fill the user's.
   QTemporaryDir cache;
   if (cache.isValid()) qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+  // The tests read the interface's Japanese texts, and so do the players they start; the
+  // language tests choose English for themselves.
+  qputenv("LANGUAGE", "ja");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
