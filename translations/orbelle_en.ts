@@ -696,7 +696,7 @@ standard error (for unattended runs).
     </message>
     <message>
         <source>ﾋﾞﾃﾞｵｳｨﾝﾄﾞｳ位置</source>
-        <translation>Video window place</translation>
+        <translation>Video window</translation>
     </message>
     <message>
         <source>フルスクリーン</source>
@@ -768,19 +768,19 @@ standard error (for unattended runs).
     </message>
     <message>
         <source>左上を基点として</source>
-        <translation>From the top left</translation>
+        <translation>Top left</translation>
     </message>
     <message>
         <source>左下を基点として</source>
-        <translation>From the bottom left</translation>
+        <translation>Bottom left</translation>
     </message>
     <message>
         <source>右上を基点として</source>
-        <translation>From the top right</translation>
+        <translation>Top right</translation>
     </message>
     <message>
         <source>右下を基点として</source>
-        <translation>From the bottom right</translation>
+        <translation>Bottom right</translation>
     </message>
     <message>
         <source>自律的判断</source>
@@ -788,7 +788,7 @@ standard error (for unattended runs).
     </message>
     <message>
         <source>メインフォームを基点として</source>
-        <translation>From the main window</translation>
+        <translation>Main window</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,7 @@
 #include "sidewindows/form_setting.h"
 #include "sidewindows/sidewindows.h"
 #include "startup/language.h"
+#include "tests/i18n/i18n_language.h"
 #include "tests/i18n/i18n_text.h"
 #include "tests/startup/startup_fixture.h"
 #include "video/form_picture.h"
@@ -61,20 +62,6 @@ std::vector<Entry> TranslationEntries() {
   }
   return out;
 }
-
-// The translator of the language under test, installed before any window is made.
-class InstalledLanguage {
- public:
-  explicit InstalledLanguage(Language language) : translator_(TranslatorFor(language)) {
-    if (translator_) QCoreApplication::installTranslator(translator_.get());
-  }
-  ~InstalledLanguage() {
-    if (translator_) QCoreApplication::removeTranslator(translator_.get());
-  }
-  bool English() const { return translator_ != nullptr; }
- private:
-  std::unique_ptr<QTranslator> translator_;
-};
 
 void AddMenu(const QMenu* menu, const QString& where, std::vector<std::pair<QString, QString>>& out) {
   out.push_back({where + QStringLiteral(" menu title"), menu->title()});
