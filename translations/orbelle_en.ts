@@ -470,6 +470,89 @@ standard error (for unattended runs).
     </message>
 </context>
 <context>
+    <name>mci</name>
+    <message>
+        <source>コマンドは実行されました。</source>
+        <translation>The command was carried out.</translation>
+    </message>
+    <message>
+        <source>メディアデバイスが理解できるコマンドではありません。</source>
+        <translation>The command is not one that a media device understands.</translation>
+    </message>
+    <message>
+        <source>コマンドに必要なパラメーターがありません。</source>
+        <translation>The command is missing a parameter that it needs.</translation>
+    </message>
+    <message>
+        <source>コマンドに受け付けられないフラグまたは値が含まれています。</source>
+        <translation>The command contains a flag or value that it does not accept.</translation>
+    </message>
+    <message>
+        <source>コマンドには整数が必要です。</source>
+        <translation>A whole number was expected in the command.</translation>
+    </message>
+    <message>
+        <source>その名前またはエイリアスで開かれているメディアデバイスはありません。</source>
+        <translation>No open media device has that name or alias.</translation>
+    </message>
+    <message>
+        <source>そのエイリアスは、開かれている別のメディアデバイスが使っています。</source>
+        <translation>The alias is already used by another open media device.</translation>
+    </message>
+    <message>
+        <source>コマンドにメディアデバイスの名前がありません。</source>
+        <translation>The command does not name a media device.</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません。</source>
+        <translation>The file cannot be found.</translation>
+    </message>
+    <message>
+        <source>ファイルはありますが、読み込めません。</source>
+        <translation>The file exists but cannot be read.</translation>
+    </message>
+    <message>
+        <source>メディアデバイスが再生できる動画または音声のファイルではありません。</source>
+        <translation>The file is not a movie or sound that the media device can play.</translation>
+    </message>
+    <message>
+        <source>位置または値が、メディアデバイスの扱える範囲を超えています。</source>
+        <translation>The position or value is outside the range that the media device allows.</translation>
+    </message>
+    <message>
+        <source>メディアデバイスはコマンドが求めることを実行できません。</source>
+        <translation>The media device cannot do what the command asks.</translation>
+    </message>
+    <message>
+        <source>この動画にはビデオウィンドウがありません。</source>
+        <translation>The movie has no video window.</translation>
+    </message>
+    <message>
+        <source>メディアデバイスが知らない時間形式です。</source>
+        <translation>The time format is not one that the media device knows.</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込めません。</source>
+        <translation>The file cannot be written.</translation>
+    </message>
+    <message>
+        <source>指定されたハンドルの描画面はありません。</source>
+        <translation>No drawing surface has the given handle.</translation>
+    </message>
+    <message>
+        <source>コマンドの実行中にメディアデバイスでエラーが発生しました。</source>
+        <translation>The media device failed while carrying out the command.</translation>
+    </message>
+    <message>
+        <source>メディアデバイスがコマンドを時間内に終えませんでした。</source>
+        <translation>The media device did not finish the command in time.</translation>
+    </message>
+    <message>
+        <source>メディアコマンドのインタプリタが組み込まれていません。</source>
+        <translation>No media command interpreter is installed.</translation>
+    </message>
+</context>
+<context>
     <name>orb::Form2</name>
     <message>
         <source>メニュー</source>

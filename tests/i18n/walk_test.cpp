@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "mci/errors.h"
+#include "mci/mci.h"
 #include "platform/controls.h"
 #include "shell/form3.h"
 #include "shell/form4.h"
@@ -96,6 +98,14 @@ void AddWindow(const QWidget* window, const QString& name,
   }
 }
 
+// Every error code of the channel that a device reports.
+constexpr uint32_t kDeviceErrors[] = {
+    mci::kUnknownCommand, mci::kMissingParameter, mci::kBadParameter, mci::kBadInteger,
+    mci::kDeviceNotOpen,  mci::kAliasInUse,       mci::kNoDeviceName, mci::kFileNotFound,
+    mci::kCannotReadFile, mci::kUnsupportedFormat, mci::kOutOfRange,  mci::kUnsupportedFunction,
+    mci::kNoWindow,       mci::kBadTimeFormat,    mci::kCannotWriteFile, mci::kNoSurface,
+    mci::kDeviceFailed,   mci::kTimedOut,         mci::kNoBackend};
+
 class Walk : public InstalledLanguage, public testing::StartupFixture {
  protected:
   explicit Walk(Language language) : InstalledLanguage(language) {}
@@ -127,6 +137,13 @@ class Walk : public InstalledLanguage, public testing::StartupFixture {
     SaveCapture(p);
     dialogs.QueueAnswer(QString());  // the open dialog, cancelled
     OpenFromDialog(p);
+    // The device's error boxes: every code's text as the player shows it.
+    for (const uint32_t code : kDeviceErrors) {
+      const QString command = QStringLiteral("status MovieFile failing %1").arg(code);
+      rec.Fail(command, code);
+      mci::mciExecute(command);
+    }
+    texts.push_back({QStringLiteral("device text of no failure"), mci::ErrorText(mci::kOk)});
     for (const auto& shown : dialogs.shown) {
       texts.push_back({QStringLiteral("message box"), shown.text});
       texts.push_back({QStringLiteral("message box title"), shown.title});
