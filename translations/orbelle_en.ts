@@ -9,10 +9,10 @@
 ださい。<byte value="xd"/>
    説明が表示されます。<byte value="xd"/>
 </source>
-        <translation>   Move the mouse pointer<byte value="xd"/>
-over any part of the<byte value="xd"/>
-panel.<byte value="xd"/>
-   Its explanation is<byte value="xd"/>
+        <translation>  Move the mouse<byte value="xd"/>
+pointer over a part<byte value="xd"/>
+of the panel.<byte value="xd"/>
+  Its explanation is<byte value="xd"/>
 shown here.<byte value="xd"/>
 </translation>
     </message>
@@ -25,13 +25,13 @@ shown here.<byte value="xd"/>
             メニュー ：   M<byte value="xd"/>
             終了      ：   Q<byte value="xd"/>
 </source>
-        <translation>Right-click    :  Menu<byte value="xd"/>
-Double-click  :  Quit<byte value="xd"/>
-Drag             :  Move<byte value="xd"/>
+        <translation>Right-click  : Menu<byte value="xd"/>
+Double-click : Quit<byte value="xd"/>
+Drag         : Move<byte value="xd"/>
 <byte value="xd"/>
-Shortcut keys<byte value="xd"/>
-            Menu  :   M<byte value="xd"/>
-            Quit    :   Q<byte value="xd"/>
+Keys<byte value="xd"/>
+      Menu :  M<byte value="xd"/>
+      Quit :  Q<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -39,15 +39,16 @@ Shortcut keys<byte value="xd"/>
 <byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  O<byte value="xd"/>
 </source>
-        <translation>Double-click  :  Open<byte value="xd"/>
+        <translation>Double-click : Open<byte value="xd"/>
 <byte value="xd"/>
-Shortcut key   :  O<byte value="xd"/>
+Key : O<byte value="xd"/>
 </translation>
     </message>
     <message>
         <source>現在のフレーム又は時間<byte value="xd"/>
 </source>
-        <translation>The current frame or time<byte value="xd"/>
+        <translation>The current frame<byte value="xd"/>
+or time<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -55,9 +56,9 @@ Shortcut key   :  O<byte value="xd"/>
 フレーム数。又はトータル<byte value="xd"/>
 時間。<byte value="xd"/>
 </source>
-        <translation>The open file&apos;s total<byte value="xd"/>
-frames, or its total<byte value="xd"/>
-time.<byte value="xd"/>
+        <translation>Total frames of the<byte value="xd"/>
+open file, or its<byte value="xd"/>
+total time.<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -76,20 +77,20 @@ time.<byte value="xd"/>
 <byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  A<byte value="xd"/>
 </source>
-        <translation>   Sets or clears the<byte value="xd"/>
+        <translation>  Sets or clears the<byte value="xd"/>
 start of the section<byte value="xd"/>
 repeat.<byte value="xd"/>
-  Click here at the frame<byte value="xd"/>
-you want.<byte value="xd"/>
+  Click here at the<byte value="xd"/>
+frame you want.<byte value="xd"/>
 <byte value="xd"/>
-  Lit while it is set.<byte value="xd"/>
+  Lit while set.<byte value="xd"/>
 <byte value="xd"/>
-   When both the start<byte value="xd"/>
-and the end are set,<byte value="xd"/>
-the section repeat<byte value="xd"/>
+  When both start<byte value="xd"/>
+and end are set, the<byte value="xd"/>
+section repeat<byte value="xd"/>
 begins.<byte value="xd"/>
 <byte value="xd"/>
-Shortcut key   :  A<byte value="xd"/>
+Key : A<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -108,20 +109,20 @@ Shortcut key   :  A<byte value="xd"/>
 ります。<byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  B<byte value="xd"/>
 </source>
-        <translation>   Sets or clears the<byte value="xd"/>
+        <translation>  Sets or clears the<byte value="xd"/>
 end of the section<byte value="xd"/>
 repeat.<byte value="xd"/>
-  Click here at the frame<byte value="xd"/>
-you want.<byte value="xd"/>
+  Click here at the<byte value="xd"/>
+frame you want.<byte value="xd"/>
 <byte value="xd"/>
 <byte value="xd"/>
-  Lit while it is set.<byte value="xd"/>
+  Lit while set.<byte value="xd"/>
 <byte value="xd"/>
-   When both the start<byte value="xd"/>
-and the end are set,<byte value="xd"/>
-the section repeat<byte value="xd"/>
+  When both start<byte value="xd"/>
+and end are set, the<byte value="xd"/>
+section repeat<byte value="xd"/>
 begins.<byte value="xd"/>
-Shortcut key   :  B<byte value="xd"/>
+Key : B<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -132,12 +133,12 @@ Shortcut key   :  B<byte value="xd"/>
 点灯します。<byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  E<byte value="xd"/>
 </source>
-        <translation>   Clears the start and<byte value="xd"/>
-the end of the section<byte value="xd"/>
-repeat.<byte value="xd"/>
-   Lit during the section<byte value="xd"/>
-repeat.<byte value="xd"/>
-Shortcut key   :  E<byte value="xd"/>
+        <translation>  Clears the start<byte value="xd"/>
+and the end of the<byte value="xd"/>
+section repeat.<byte value="xd"/>
+  Lit during the<byte value="xd"/>
+section repeat.<byte value="xd"/>
+Key : E<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -145,8 +146,9 @@ Shortcut key   :  E<byte value="xd"/>
 ます。<byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  R<byte value="xd"/>
 </source>
-        <translation>Turns repeat on or off.<byte value="xd"/>
-Shortcut key   :  R<byte value="xd"/>
+        <translation>Turns repeat on or<byte value="xd"/>
+off.<byte value="xd"/>
+Key : R<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -158,11 +160,11 @@ Shortcut key   :  R<byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  Z , &lt;<byte value="xd"/>
 </source>
         <translation>Click<byte value="xd"/>
-    : rewind at 7x speed<byte value="xd"/>
+  : rewind at 7x<byte value="xd"/>
 Double-click<byte value="xd"/>
-    : back to the first frame<byte value="xd"/>
+  : go to the start<byte value="xd"/>
 <byte value="xd"/>
-Shortcut keys :  Z , &lt;<byte value="xd"/>
+Keys : Z , &lt;<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -174,11 +176,11 @@ Shortcut keys :  Z , &lt;<byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  V, &gt;<byte value="xd"/>
 </source>
         <translation>Click<byte value="xd"/>
-     : forward at 7x speed<byte value="xd"/>
+  : forward at 7x<byte value="xd"/>
 Double-click<byte value="xd"/>
-    : on to the last frame<byte value="xd"/>
+  : go to the end<byte value="xd"/>
 <byte value="xd"/>
-Shortcut keys :  V, &gt;<byte value="xd"/>
+Keys : V , &gt;<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -188,7 +190,7 @@ Shortcut keys :  V, &gt;<byte value="xd"/>
 </source>
         <translation>Play / Stop<byte value="xd"/>
 <byte value="xd"/>
-Shortcut key   :  C<byte value="xd"/>
+Key : C<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -210,20 +212,22 @@ Shortcut key   :  C<byte value="xd"/>
     F1～F12<byte value="xd"/>
 </source>
         <translation>Drag to the right<byte value="xd"/>
-  : fast forward, faster<byte value="xd"/>
-    the farther you drag.<byte value="xd"/>
+  : fast forward,<byte value="xd"/>
+  faster the farther<byte value="xd"/>
+  you drag.<byte value="xd"/>
 Drag to the left<byte value="xd"/>
-  : rewind, faster the<byte value="xd"/>
-    farther you drag.<byte value="xd"/>
-Dragging with the right<byte value="xd"/>
-mouse button works<byte value="xd"/>
-unlike the left one.<byte value="xd"/>
-  Hold Shift as you let<byte value="xd"/>
-go of the button and the<byte value="xd"/>
-ring stays where it is.<byte value="xd"/>
-Shortcut keys :<byte value="xd"/>
-    Space + ← → ↑ ↓<byte value="xd"/>
-    F1 to F12<byte value="xd"/>
+  : rewind, faster<byte value="xd"/>
+  the farther you<byte value="xd"/>
+  drag.<byte value="xd"/>
+The right and the<byte value="xd"/>
+left mouse buttons<byte value="xd"/>
+work differently.<byte value="xd"/>
+  Hold Shift as you<byte value="xd"/>
+let go of the button<byte value="xd"/>
+and the ring stays.<byte value="xd"/>
+Keys :<byte value="xd"/>
+  Space + ← → ↑ ↓<byte value="xd"/>
+  F1 to F12<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -235,13 +239,13 @@ Shortcut keys :<byte value="xd"/>
 <byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ ： ← →↑↓<byte value="xd"/>
 </source>
-        <translation>  Turn the black dot by<byte value="xd"/>
-dragging it for finer<byte value="xd"/>
+        <translation>  Drag the black dot<byte value="xd"/>
+round for finer<byte value="xd"/>
 frame steps.<byte value="xd"/>
 <byte value="xd"/>
-A full turn is 16 frames.<byte value="xd"/>
+One turn: 16 frames.<byte value="xd"/>
 <byte value="xd"/>
-Shortcut keys : ← → ↑ ↓<byte value="xd"/>
+Keys : ← → ↑ ↓<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -255,15 +259,16 @@ Shortcut keys : ← → ↑ ↓<byte value="xd"/>
 ドラッグ<byte value="xd"/>
     ：フレーム移動<byte value="xd"/>
 </source>
-        <translation> Shows where the current<byte value="xd"/>
-frame lies among all<byte value="xd"/>
-the frames.<byte value="xd"/>
+        <translation> Where the current<byte value="xd"/>
+frame lies in the<byte value="xd"/>
+whole movie.<byte value="xd"/>
 <byte value="xd"/>
 Click<byte value="xd"/>
-    : go to the frame at<byte value="xd"/>
-   the place clicked.<byte value="xd"/>
+  : go to the frame<byte value="xd"/>
+  at that place.<byte value="xd"/>
 Drag<byte value="xd"/>
-    : move frame by frame<byte value="xd"/>
+  : move through<byte value="xd"/>
+  the frames<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -286,18 +291,18 @@ Drag<byte value="xd"/>
         <translation>Volume<byte value="xd"/>
 <byte value="xd"/>
 <byte value="xd"/>
-Left and right can be set<byte value="xd"/>
-apart.<byte value="xd"/>
+Left and right are<byte value="xd"/>
+set apart.<byte value="xd"/>
 <byte value="xd"/>
 <byte value="xd"/>
-Click near the middle to<byte value="xd"/>
-change L and R both at<byte value="xd"/>
-once.<byte value="xd"/>
+Click the middle to<byte value="xd"/>
+change L and R<byte value="xd"/>
+together.<byte value="xd"/>
 <byte value="xd"/>
 <byte value="xd"/>
-Shortcut keys :<byte value="xd"/>
-   Insert Home Page Up<byte value="xd"/>
-   Delete End Page Down<byte value="xd"/>
+Keys :<byte value="xd"/>
+  Insert Home PgUp<byte value="xd"/>
+  Delete End PgDn<byte value="xd"/>
 <byte value="xd"/>
 </translation>
     </message>
@@ -322,7 +327,7 @@ Shortcut keys :<byte value="xd"/>
 <byte value="xd"/>
 Capture<byte value="xd"/>
 <byte value="xd"/>
-Video window back to its<byte value="xd"/>
+Video window at its<byte value="xd"/>
 original size<byte value="xd"/>
 <byte value="xd"/>
 Smaller video window<byte value="xd"/>
@@ -331,8 +336,8 @@ Larger video window<byte value="xd"/>
 <byte value="xd"/>
 Full screen<byte value="xd"/>
 <byte value="xd"/>
-Shortcut keys : S D F G H<byte value="xd"/>
-Keypad          : * 0 - + .<byte value="xd"/>
+Keys : S D F G H<byte value="xd"/>
+Keypad : * 0 - + .<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -343,12 +348,12 @@ Remain : 残量<byte value="xd"/>
 <byte value="xd"/>
 ｼｮｰﾄｶｯﾄｷｰ     ：  N<byte value="xd"/>
 </source>
-        <translation>Switches what is shown<byte value="xd"/>
+        <translation>Switches the display<byte value="xd"/>
 <byte value="xd"/>
-Now : the current place<byte value="xd"/>
-Remain : what is left<byte value="xd"/>
+Now : where it is<byte value="xd"/>
+Remain : the rest<byte value="xd"/>
 <byte value="xd"/>
-Shortcut key   :  N<byte value="xd"/>
+Key : N<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -361,12 +366,12 @@ Time   : 時間単位（秒）<byte value="xd"/>
 <byte value="xd"/>
 <byte value="xd"/>
 </source>
-        <translation>Switches the unit shown<byte value="xd"/>
+        <translation>Switches the unit<byte value="xd"/>
 <byte value="xd"/>
-Frame : in frames<byte value="xd"/>
-Time   : in seconds<byte value="xd"/>
+Frame : frames<byte value="xd"/>
+Time   : seconds<byte value="xd"/>
 <byte value="xd"/>
- Shortcut key   :  T<byte value="xd"/>
+ Key : T<byte value="xd"/>
 <byte value="xd"/>
 <byte value="xd"/>
 </translation>
@@ -379,7 +384,7 @@ Time   : in seconds<byte value="xd"/>
 </source>
         <translation>Reverse play<byte value="xd"/>
 <byte value="xd"/>
- Shortcut key   :  X<byte value="xd"/>
+ Key : X<byte value="xd"/>
 <byte value="xd"/>
 </translation>
     </message>
@@ -615,7 +620,7 @@ standard error (for unattended runs).
     <name>orb::Form3</name>
     <message>
         <source>解説</source>
-        <translation>Explanations</translation>
+        <translation>Help</translation>
     </message>
 </context>
 <context>

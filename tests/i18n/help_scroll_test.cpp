@@ -1,6 +1,7 @@
 // The help window's box scrolls when an explanation is longer than the box: its last line (where
 // the keys are explained) can always be brought into view, in either language.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -76,6 +77,27 @@ TEST_P(HelpBox, TheLongExplanationsShowTheScrollBar) {
   f.Text1.SetText(Form3::OpeningText());
   QCoreApplication::processEvents();
   EXPECT_FALSE(f.Text1.findChild<QPlainTextEdit*>()->verticalScrollBar()->isVisible());
+}
+
+// The English explanations are worded in lines that the box holds whole beside its scroll bar, so
+// that no line breaks in the middle (the Japanese lines are the source's own).
+TEST(HelpBoxEnglish, EveryLineFitsTheBoxBesideTheScrollBar) {
+  ui::OverrideTwipsPerPixel(15, 15);
+  InstalledLanguage language(Language::English);
+  Form3 f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  auto* area = f.Text1.findChild<QPlainTextEdit*>();
+  ASSERT_NE(area, nullptr);
+  const int room = area->viewport()->width() - area->verticalScrollBar()->sizeHint().width() -
+                   2 * int(area->document()->documentMargin()) - 2;
+  const QFontMetrics metrics(area->font());
+  for (int n = Form3::kFirstBox - 1; n <= Form3::kLastBox; ++n) {
+    const QString text = n < Form3::kFirstBox ? Form3::OpeningText() : Form3::Explanation(n);
+    for (const QString& line : QString(text).remove(u'\r').split(u'\n'))
+      EXPECT_LE(metrics.horizontalAdvance(line), room) << "explanation " << n << ": " << line.toStdString();
+  }
+  ui::OverrideTwipsPerPixel(0, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, HelpBox,
