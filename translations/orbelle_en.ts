@@ -390,6 +390,73 @@ Time   : seconds<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>MovieProperties</name>
+    <message>
+        <source>ファイル:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>コンテナ:</source>
+        <translation>Container:</translation>
+    </message>
+    <message>
+        <source>映像コーデック:</source>
+        <translation>Video codec:</translation>
+    </message>
+    <message>
+        <source>音声コーデック:</source>
+        <translation>Sound codec:</translation>
+    </message>
+    <message>
+        <source>画像サイズ:</source>
+        <translation>Picture size:</translation>
+    </message>
+    <message>
+        <source>フレームレート:</source>
+        <translation>Frame rate:</translation>
+    </message>
+    <message>
+        <source>フレーム数:</source>
+        <translation>Frames:</translation>
+    </message>
+    <message>
+        <source>長さ:</source>
+        <translation>Duration:</translation>
+    </message>
+    <message>
+        <source>音声形式:</source>
+        <translation>Sound format:</translation>
+    </message>
+    <message>
+        <source>フレームキャッシュ:</source>
+        <translation>Frame cache:</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1 x %2 ピクセル</source>
+        <translation>%1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>毎秒 %1 フレーム</source>
+        <translation>%1 frames a second</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 Hz、%2 チャンネル、%3</source>
+        <translation>%1 Hz, %2 channels, %3</translation>
+    </message>
+    <message>
+        <source>%1 フレーム、%2 MB / %3 MB</source>
+        <translation>%1 frames, %2 of %3 MB</translation>
+    </message>
+</context>
+<context>
     <name>Orbelle</name>
     <message>
         <source>その他</source>

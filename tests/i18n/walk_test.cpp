@@ -3,6 +3,9 @@
 // translation file is on view and no Japanese source shows through; in Japanese the texts are the
 // source texts exactly, and no English translation shows instead.
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
@@ -13,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "device/movie_device.h"
 #include "mci/errors.h"
+#include "mci/interpreter.h"
 #include "mci/mci.h"
 #include "platform/controls.h"
 #include "shell/form3.h"
@@ -26,6 +31,7 @@
 #include "tests/i18n/i18n_language.h"
 #include "tests/i18n/i18n_text.h"
 #include "tests/startup/startup_fixture.h"
+#include "tools/moviegen/moviegen.h"
 #include "video/form_picture.h"
 #include "video/video.h"
 
@@ -106,6 +112,44 @@ constexpr uint32_t kDeviceErrors[] = {
     mci::kNoWindow,       mci::kBadTimeFormat,    mci::kCannotWriteFile, mci::kNoSurface,
     mci::kDeviceFailed,   mci::kTimedOut,         mci::kNoBackend};
 
+// The movie device's properties dialog ("configure") through the real device, on a small movie
+// with sound and on a sound file (whose video lines say "none"): its labels and values.
+void AddPropertiesDialog(const moviegen::Spec& spec, std::vector<std::pair<QString, QString>>& out) {
+  ASSERT_TRUE(moviegen::MakeMovie(spec));
+  mci::Interpreter interpreter;
+  dev::RegisterMovieDevice(interpreter);
+  mci::ScopedBackend use{&interpreter};
+  QString answer;
+  ASSERT_EQ(mci::mciSendStringA(QStringLiteral("open \"%1\" alias Walk").arg(spec.path), answer), 0u);
+  ASSERT_EQ(mci::mciSendStringA(QStringLiteral("configure Walk"), answer), 0u);
+  QWidget* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("MoviePropertiesDialog") && w->isVisible()) dialog = w;
+  EXPECT_NE(dialog, nullptr);
+  if (dialog)
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+      out.push_back({QStringLiteral("properties dialog"), label->text()});
+  mci::mciSendStringA(QStringLiteral("close Walk"), answer);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void AddPropertiesDialogs(std::vector<std::pair<QString, QString>>& out) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  moviegen::Spec movie;
+  movie.path = dir.filePath(QStringLiteral("walk.avi"));
+  movie.frames = 10;
+  movie.audio = true;
+  AddPropertiesDialog(movie, out);
+  moviegen::Spec sound;
+  sound.path = dir.filePath(QStringLiteral("walk.wav"));
+  sound.container = QStringLiteral("wav");
+  sound.video = false;
+  sound.audio = true;
+  sound.audioSeconds = 0.5;
+  AddPropertiesDialog(sound, out);
+}
+
 class Walk : public InstalledLanguage, public testing::StartupFixture {
  protected:
   explicit Walk(Language language) : InstalledLanguage(language) {}
@@ -144,6 +188,7 @@ class Walk : public InstalledLanguage, public testing::StartupFixture {
       mci::mciExecute(command);
     }
     texts.push_back({QStringLiteral("device text of no failure"), mci::ErrorText(mci::kOk)});
+    AddPropertiesDialogs(texts);
     for (const auto& shown : dialogs.shown) {
       texts.push_back({QStringLiteral("message box"), shown.text});
       texts.push_back({QStringLiteral("message box title"), shown.title});
