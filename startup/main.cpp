@@ -52,7 +52,8 @@ constexpr const char* kUsage = QT_TRANSLATE_NOOP("Usage",
     "  --version           バージョンを表示\n"
     "\n"
     "環境変数: ORBELLE_DIALOGS=auto とすると、すべてのメッセージボックスに直ちに応答し、その内容を\n"
-    "標準エラー出力に書きます（無人で動かすとき）。\n");
+    "標準エラー出力に書きます（無人で動かすとき）。LANGUAGE=ja で日本語、LANGUAGE=en で英語の表示に\n"
+    "なります（既定はデスクトップの言語）。\n");
 
 // The --help text in the desktop's language, read before the application exists.
 QString UsageText() {

@@ -504,7 +504,8 @@ Time   : seconds<byte value="xd"/>
   --version           バージョンを表示
 
 環境変数: ORBELLE_DIALOGS=auto とすると、すべてのメッセージボックスに直ちに応答し、その内容を
-標準エラー出力に書きます（無人で動かすとき）。
+標準エラー出力に書きます（無人で動かすとき）。LANGUAGE=ja で日本語、LANGUAGE=en で英語の表示に
+なります（既定はデスクトップの言語）。
 </source>
         <translation>Usage: orbelle [FILE...] [SWITCH...]
 
@@ -538,6 +539,8 @@ Switches read after the movie has opened:
 
 Environment: ORBELLE_DIALOGS=auto answers every message box at once and writes it to the
 standard error (for unattended runs).
+LANGUAGE=ja shows the interface in Japanese, LANGUAGE=en in English (the desktop&apos;s language by
+default).
 </translation>
     </message>
 </context>
