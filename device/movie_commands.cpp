@@ -1,5 +1,6 @@
 // The movie device's commands: a table from verb to handler, and each handler reading its flags.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -429,28 +430,35 @@ uint32_t MovieSession::Configure(const mci::Command& c, QString&) {
   }
   const CacheUse use = store_.Use();
   auto* form = new QFormLayout(properties_);
+  // Labels and values in the interface's language.
+  const auto translated = [](const char* text) { return QCoreApplication::translate("MovieProperties", text); };
   const auto row = [&](const char* label, const QString& value) {
     auto* v = new QLabel(value);
     v->setTextFormat(Qt::PlainText);  // the file's name and texts from the file, never markup
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(QString::fromUtf8(label), v);
+    form->addRow(translated(label), v);
   };
-  row("File:", info_.path);
-  row("Container:", info_.container);
-  row("Video codec:", info_.HasVideo() ? info_.videoCodec : QStringLiteral("none"));
-  row("Sound codec:", info_.HasAudio() ? info_.audioCodec : QStringLiteral("none"));
+  const QString none = QCoreApplication::translate("MovieProperties", "なし");
+  row(QT_TRANSLATE_NOOP("MovieProperties", "ファイル:"), info_.path);
+  row(QT_TRANSLATE_NOOP("MovieProperties", "コンテナ:"), info_.container);
+  row(QT_TRANSLATE_NOOP("MovieProperties", "映像コーデック:"), info_.HasVideo() ? info_.videoCodec : none);
+  row(QT_TRANSLATE_NOOP("MovieProperties", "音声コーデック:"), info_.HasAudio() ? info_.audioCodec : none);
   if (info_.HasVideo()) {
-    row("Picture size:", QStringLiteral("%1 x %2 pixels").arg(info_.width).arg(info_.height));
-    row("Frame rate:", QStringLiteral("%1 frames a second").arg(info_.Fps(), 0, 'f', 3));
-    row("Frames:", QString::number(info_.frameCount));
+    row(QT_TRANSLATE_NOOP("MovieProperties", "画像サイズ:"),
+        QCoreApplication::translate("MovieProperties", "%1 x %2 ピクセル").arg(info_.width).arg(info_.height));
+    row(QT_TRANSLATE_NOOP("MovieProperties", "フレームレート:"),
+        QCoreApplication::translate("MovieProperties", "毎秒 %1 フレーム").arg(info_.Fps(), 0, 'f', 3));
+    row(QT_TRANSLATE_NOOP("MovieProperties", "フレーム数:"), QString::number(info_.frameCount));
   }
-  row("Duration:", QStringLiteral("%1 s").arg(info_.seconds, 0, 'f', 3));
-  row("Sound format:", info_.HasAudio() ? QStringLiteral("%1 Hz, %2 channels, %3")
-                                              .arg(info_.sampleRate).arg(info_.channels).arg(info_.sampleFormat)
-                                        : QStringLiteral("none"));
-  row("Frame cache:", QStringLiteral("%1 frames, %2 of %3 MB")
-                          .arg(use.frames).arg(use.usedBytes / 1048576.0, 0, 'f', 1)
-                          .arg(use.budgetBytes >> 20));
+  row(QT_TRANSLATE_NOOP("MovieProperties", "長さ:"),
+      QCoreApplication::translate("MovieProperties", "%1 秒").arg(info_.seconds, 0, 'f', 3));
+  row(QT_TRANSLATE_NOOP("MovieProperties", "音声形式:"),
+      info_.HasAudio() ? QCoreApplication::translate("MovieProperties", "%1 Hz、%2 チャンネル、%3")
+                             .arg(info_.sampleRate).arg(info_.channels).arg(info_.sampleFormat)
+                       : none);
+  row(QT_TRANSLATE_NOOP("MovieProperties", "フレームキャッシュ:"),
+      QCoreApplication::translate("MovieProperties", "%1 フレーム、%2 MB / %3 MB")
+          .arg(use.frames).arg(use.usedBytes / 1048576.0, 0, 'f', 1).arg(use.budgetBytes >> 20));
   properties_->show();
   properties_->raise();
   return mci::kOk;

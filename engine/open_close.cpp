@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <QCoreApplication>
 #include <QDir>
 
 #include "engine/engine.h"
@@ -27,10 +28,12 @@ QString MovieFilter() {
                            QStringLiteral("mpv"), QStringLiteral("vbs")};
   return QStringLiteral("ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;*.mps;*.mpv;*.vbs;") +
          desk::ExtensionPatternsBeyond(own) +
-         QStringLiteral("|Video for Windows(*.avi)|*.avi|MPEG Player|*.mpg;*.mps;*.mpv;*.vbs|その他|*.*");
+         QStringLiteral("|Video for Windows(*.avi)|*.avi|MPEG Player|*.mpg;*.mps;*.mpv;*.vbs|") +
+         QCoreApplication::translate("Orbelle", "その他") + QStringLiteral("|*.*");
 }
-const QString kOpenFailedText =
-    QStringLiteral("コマンドラインが不正です。指定されたファイルのOPENが不可能です。byORBL");
+QString OpenFailedText() {
+  return QCoreApplication::translate("Orbelle", "コマンドラインが不正です。指定されたファイルのOPENが不可能です。byORBL");
+}
 const QString kMessageTitle = QStringLiteral("Orbelle");
 constexpr int kNameLabelLength = 50;  // the file-name label shows at most this many characters
 constexpr int kExtensionLength = 3;   // characters of the extension that name the device kind
@@ -159,7 +162,7 @@ QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(u'/') +
 void ReportUnopenable(Player& p, const QString& reason) {
   SetBusy(p, false);
   ui::CurrentDialogs().Message(reason, ui::Icon::Exclamation, kMessageTitle);
-  ui::CurrentDialogs().Message(kOpenFailedText, ui::Icon::Exclamation, kMessageTitle);
+  ui::CurrentDialogs().Message(OpenFailedText(), ui::Icon::Exclamation, kMessageTitle);
 }
 
 int16_t OpenMovie(Player& p, QString& path) {

@@ -1,7 +1,8 @@
-// The texts of the channel's error codes, one table read by ErrorText.
+// The texts of the channel's error codes, one table read by ErrorText, in the interface's language.
 #include "mci/errors.h"
 
 #include <iterator>
+#include <QCoreApplication>
 
 namespace mci {
 namespace {
@@ -12,33 +13,33 @@ struct ErrorEntry {
 };
 
 constexpr ErrorEntry kErrorTexts[] = {
-    {kOk, "The command was carried out."},
-    {kUnknownCommand, "The command is not one that a media device understands."},
-    {kMissingParameter, "The command is missing a parameter that it needs."},
-    {kBadParameter, "The command contains a flag or value that it does not accept."},
-    {kBadInteger, "A whole number was expected in the command."},
-    {kDeviceNotOpen, "No open media device has that name or alias."},
-    {kAliasInUse, "The alias is already used by another open media device."},
-    {kNoDeviceName, "The command does not name a media device."},
-    {kFileNotFound, "The file cannot be found."},
-    {kCannotReadFile, "The file exists but cannot be read."},
-    {kUnsupportedFormat, "The file is not a movie or sound that the media device can play."},
-    {kOutOfRange, "The position or value is outside the range that the media device allows."},
-    {kUnsupportedFunction, "The media device cannot do what the command asks."},
-    {kNoWindow, "The movie has no video window."},
-    {kBadTimeFormat, "The time format is not one that the media device knows."},
-    {kCannotWriteFile, "The file cannot be written."},
-    {kNoSurface, "No drawing surface has the given handle."},
-    {kDeviceFailed, "The media device failed while carrying out the command."},
-    {kTimedOut, "The media device did not finish the command in time."},
-    {kNoBackend, "No media command interpreter is installed."},
+    {kOk, QT_TRANSLATE_NOOP("mci", "コマンドは実行されました。")},
+    {kUnknownCommand, QT_TRANSLATE_NOOP("mci", "メディアデバイスが理解できるコマンドではありません。")},
+    {kMissingParameter, QT_TRANSLATE_NOOP("mci", "コマンドに必要なパラメーターがありません。")},
+    {kBadParameter, QT_TRANSLATE_NOOP("mci", "コマンドに受け付けられないフラグまたは値が含まれています。")},
+    {kBadInteger, QT_TRANSLATE_NOOP("mci", "コマンドには整数が必要です。")},
+    {kDeviceNotOpen, QT_TRANSLATE_NOOP("mci", "その名前またはエイリアスで開かれているメディアデバイスはありません。")},
+    {kAliasInUse, QT_TRANSLATE_NOOP("mci", "そのエイリアスは、開かれている別のメディアデバイスが使っています。")},
+    {kNoDeviceName, QT_TRANSLATE_NOOP("mci", "コマンドにメディアデバイスの名前がありません。")},
+    {kFileNotFound, QT_TRANSLATE_NOOP("mci", "ファイルが見つかりません。")},
+    {kCannotReadFile, QT_TRANSLATE_NOOP("mci", "ファイルはありますが、読み込めません。")},
+    {kUnsupportedFormat, QT_TRANSLATE_NOOP("mci", "メディアデバイスが再生できる動画または音声のファイルではありません。")},
+    {kOutOfRange, QT_TRANSLATE_NOOP("mci", "位置または値が、メディアデバイスの扱える範囲を超えています。")},
+    {kUnsupportedFunction, QT_TRANSLATE_NOOP("mci", "メディアデバイスはコマンドが求めることを実行できません。")},
+    {kNoWindow, QT_TRANSLATE_NOOP("mci", "この動画にはビデオウィンドウがありません。")},
+    {kBadTimeFormat, QT_TRANSLATE_NOOP("mci", "メディアデバイスが知らない時間形式です。")},
+    {kCannotWriteFile, QT_TRANSLATE_NOOP("mci", "ファイルに書き込めません。")},
+    {kNoSurface, QT_TRANSLATE_NOOP("mci", "指定されたハンドルの描画面はありません。")},
+    {kDeviceFailed, QT_TRANSLATE_NOOP("mci", "コマンドの実行中にメディアデバイスでエラーが発生しました。")},
+    {kTimedOut, QT_TRANSLATE_NOOP("mci", "メディアデバイスがコマンドを時間内に終えませんでした。")},
+    {kNoBackend, QT_TRANSLATE_NOOP("mci", "メディアコマンドのインタプリタが組み込まれていません。")},
 };
 
 }  // namespace
 
 QString ErrorText(uint32_t code) {
   for (const ErrorEntry& entry : kErrorTexts)
-    if (entry.code == code) return QString::fromUtf8(entry.text);
+    if (entry.code == code) return QCoreApplication::translate("mci", entry.text);
   return QStringLiteral("Unknown error (%1).").arg(code);
 }
 

@@ -241,6 +241,7 @@ Form3::Form3() : ui::Window(ui::Scale::Twips) {
   Text1.Move(kTextLeft, kTextTop, kTextWidth, kTextHeight);
   Text1.SetMultiLine(true);
   Text1.SetReadOnly(true);
+  Text1.SetVerticalScrollBar(true);  // the longer explanations scroll instead of losing lines
   Text1.SetText(OpeningText());
   for (int n = kFirstBox; n <= kLastBox; ++n) {
     auto* box = new ui::TextBox(this);

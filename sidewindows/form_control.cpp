@@ -10,7 +10,6 @@ namespace orb {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("FormControl", text); }
 
 // The panel's size: the area that holds its controls, in twips.
 constexpr int kWidth = 5190;
@@ -50,7 +49,7 @@ FormControl::FormControl() : ui::Window(ui::Scale::Twips) {
 }
 
 void FormControl::DesignWindow() {
-  SetCaption(Tr("制御パネル"));
+  SetCaption(tr("制御パネル"));
   SetToolWindow(true);
   SetKeyPreview(true);
   SetFontSpec(ui::kDefaultFontName, 9, false);
@@ -67,12 +66,12 @@ void FormControl::DesignSpeed() {
   Place(TxtSpeed, 3840, 0, 735, 270);
   NumberBox(TxtSpeed, QStringLiteral("1000"));
   Place(CmdSet, 4680, 0, 495, 255);
-  CmdSet.SetCaption(Tr("Set"));
+  CmdSet.SetCaption(tr("Set"));
 }
 
 void FormControl::DesignRanges() {
   Place(Frame1, 0, 360, 3615, 855);
-  Frame1.SetCaption(Tr("ScrollBarWidth－ｽｸﾛｰﾙﾊﾞｰ最大値設定"));
+  Frame1.SetCaption(tr("ScrollBarWidth－ｽｸﾛｰﾙﾊﾞｰ最大値設定"));
   static const char* const kCaptions[6] = {"1000", "2000", "4000", "8000", "16000", "32000"};
   for (int i = 0; i < 6; ++i) {
     ui::OptionButton& o = *Option1[size_t(i)];
@@ -85,34 +84,34 @@ void FormControl::DesignRanges() {
 
 void FormControl::DesignMarks() {
   Place(LblMarkA, 3720, 390, 705, 255);
-  LblMarkA.SetCaption(Tr("MarkA"));
+  LblMarkA.SetCaption(tr("MarkA"));
   Place(TxtMarkA, 4440, 360, 735, 270);
   NumberBox(TxtMarkA, QString());
   Place(LblMarkB, 3720, 750, 705, 255);
-  LblMarkB.SetCaption(Tr("MarkB"));
+  LblMarkB.SetCaption(tr("MarkB"));
   Place(TxtMarkB, 4440, 720, 735, 270);
   NumberBox(TxtMarkB, QString());
 }
 
 void FormControl::DesignButtons() {
   Place(CmdRecover, 3840, 1080, 1335, 375);
-  CmdRecover.SetCaption(Tr("トラブル復旧"));
+  CmdRecover.SetCaption(tr("トラブル復旧"));
   Place(CmdKavi, 3840, 1440, 1335, 255);
-  CmdKavi.SetCaption(Tr("TryMpeg"));
+  CmdKavi.SetCaption(tr("TryMpeg"));
   Place(Command1, 3840, 1680, 1335, 375);
-  Command1.SetCaption(Tr("SysVolSet"));
+  Command1.SetCaption(tr("SysVolSet"));
 }
 
 void FormControl::DesignOptions() {
   Place(Check1, 0, 1320, 2175, 375);
-  Check1.SetCaption(Tr("SoftMpeg(CPU負荷減)"));
+  Check1.SetCaption(tr("SoftMpeg(CPU負荷減)"));
   Place(Check2, 2160, 1320, 1575, 375);
-  Check2.SetCaption(Tr("Hardware Mpeg"));
+  Check2.SetCaption(tr("Hardware Mpeg"));
   Place(Check3, 2160, 1680, 1455, 375);
-  Check3.SetCaption(Tr("MMX Pentium"));
+  Check3.SetCaption(tr("MMX Pentium"));
   Check3.SetEnabled(false);
   Place(Check4, 0, 1680, 1935, 375);
-  Check4.SetCaption(Tr("MPEG2 , DVD-Video"));
+  Check4.SetCaption(tr("MPEG2 , DVD-Video"));
   Check4.SetEnabled(false);
 }
 

@@ -139,7 +139,7 @@ void PlayDroppedFiles(Player& p, const QStringList& files, const QStringList& ot
   if (p.run.Ended || !p.win.form1) return;
   for (const QString& link : others) {
     ReportUnopenable(p, link + QStringLiteral("\n") +
-                            QCoreApplication::translate("Orbelle", "This is not a file on this computer."));
+                            QCoreApplication::translate("Orbelle", "このコンピューター上のファイルではありません。"));
     if (p.run.Ended) return;
   }
   if (files.isEmpty()) return;

@@ -13,51 +13,59 @@
 #include "platform/quit_signals.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
+#include "startup/language.h"
 #include "startup/startup.h"
 
 namespace {
 
 constexpr const char* kVersion = "Orbelle Ver 2.30";
 
-constexpr const char* kUsage =
-    "Usage: orbelle [FILE...] [SWITCH...]\n"
+// The --help text; its source is Japanese like every other text, the English translation beside it.
+constexpr const char* kUsage = QT_TRANSLATE_NOOP("Usage",
+    "使い方: orbelle [FILE...] [SWITCH...]\n"
     "\n"
-    "Plays the movie files in turn, then waits. File names come first, each argument one name\n"
-    "(blanks and case kept); the first argument that is a switch starts the switches. A switch is\n"
-    "\"/WORD\" or \"--word\" in any case; its value follows after a blank (\"/SPEED 2000\",\n"
-    "\"--speed=2000\"). Stored start-up settings are added behind the switches given here.\n"
+    "動画ファイルを順に再生し、その後は待機します。ファイル名が先に来ます。引数ひとつがファイル名\n"
+    "ひとつです（空白も大文字小文字もそのまま）。最初のスイッチの引数からがスイッチです。スイッチは\n"
+    "\"/WORD\" または \"--word\" で、大文字小文字は問いません。値は空白の後に続けます（\"/SPEED 2000\"、\n"
+    "\"--speed=2000\"）。保存された起動時の設定は、ここで指定したスイッチの後ろに加えられます。\n"
     "\n"
-    "Switches read before the movie opens:\n"
-    "  /MODE n             style mode of the main window, 0 to 5\n"
-    "  /ORBLPOSITION x.y   main window's left and top edges in pixels; LAST: at the right or\n"
-    "                      bottom edge of the screen\n"
-    "  /SPEED n            play speed in thousandths of normal (1 to 36000; 1000 is normal)\n"
-    "  /SOFTMPEG           start with SoftMpeg ticked\n"
-    "  /HARDMPEG           start with Hardware Mpeg ticked\n"
-    "  /REPEAT             whole-movie repeat on\n"
-    "  /CONTROL            show the control panel\n"
-    "  /CAPTURE            show the capture window\n"
-    "  /CLOSE              quit when play reaches the end of the last file\n"
-    "  /FULLSCREEN         play full screen\n"
-    "Switches read after the movie has opened:\n"
-    "  /VIDEOPOSITION d    place of the video window as a numeric-keypad digit 1 to 9\n"
-    "  /REVERSE            play backwards\n"
-    "  /POSITION n         start at frame n; LAST: at the end\n"
-    "  /A n                section mark A at frame n\n"
-    "  /B n                section mark B at frame n (after A)\n"
-    "  /STOP               do not start playing\n"
+    "動画を開く前に読むスイッチ:\n"
+    "  /MODE n             メインウィンドウのスタイルモード（0～5）\n"
+    "  /ORBLPOSITION x.y   メインウィンドウの左端と上端（ピクセル）。LAST: 画面の右端または下端\n"
+    "  /SPEED n            再生速度（通常の1000分の1単位、1～36000。1000が通常）\n"
+    "  /SOFTMPEG           SoftMpeg にチェックを入れて起動\n"
+    "  /HARDMPEG           Hardware Mpeg にチェックを入れて起動\n"
+    "  /REPEAT             動画全体のリピートをオン\n"
+    "  /CONTROL            制御パネルを表示\n"
+    "  /CAPTURE            キャプチャウィンドウを表示\n"
+    "  /CLOSE              最後のファイルの再生が終わったら終了\n"
+    "  /FULLSCREEN         フルスクリーンで再生\n"
+    "動画を開いた後に読むスイッチ:\n"
+    "  /VIDEOPOSITION d    ビデオウィンドウの位置（テンキーの数字 1～9）\n"
+    "  /REVERSE            逆転再生\n"
+    "  /POSITION n         フレーム n から開始。LAST: 最後から\n"
+    "  /A n                区間の始点 A をフレーム n に\n"
+    "  /B n                区間の終点 B をフレーム n に（A より後）\n"
+    "  /STOP               再生を始めない\n"
     "\n"
-    "  --help              show this text\n"
-    "  --version           show the version\n"
+    "  --help              この説明を表示\n"
+    "  --version           バージョンを表示\n"
     "\n"
-    "Environment: ORBELLE_DIALOGS=auto answers every message box at once and writes it to the\n"
-    "standard error (for unattended runs).\n";
+    "環境変数: ORBELLE_DIALOGS=auto とすると、すべてのメッセージボックスに直ちに応答し、その内容を\n"
+    "標準エラー出力に書きます（無人で動かすとき）。LANGUAGE=ja で日本語、LANGUAGE=en で英語の表示に\n"
+    "なります（既定はデスクトップの言語）。\n");
+
+// The --help text in the desktop's language, read before the application exists.
+QString UsageText() {
+  const auto translator = orb::TranslatorFor(orb::DesktopLanguage());
+  return orb::TranslatedText(translator.get(), "Usage", kUsage);
+}
 
 // --help and --version are answered without a window; returns true when one was.
 bool AnswerInformationOption(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
+      std::fputs(UsageText().toUtf8().constData(), stdout);
       return true;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -93,6 +101,7 @@ int main(int argc, char** argv) {
   PreferX11();
   QtCommandLine qtCommandLine(argv);
   QApplication app(qtCommandLine.argc, qtCommandLine.argv);
+  orb::InstallDesktopTranslator();
   app.setQuitOnLastWindowClosed(false);  // the run ends through QuitAll or the menu's Quit
 
   mci::Interpreter interpreter;

@@ -28,7 +28,6 @@ constexpr int kAroundHeight = 50;
 constexpr int kLargestSide = 16384;
 constexpr qint64 kLargestArea = 8192LL * 8192LL;
 
-QString Tr(const char* text) { return QCoreApplication::translate("FormPicture", text); }
 
 // The default place, in twips: left of the main window, below it when there is room, else near
 // the screen's top.
@@ -141,8 +140,8 @@ void SaveCapture(Player& p) {
   if (name.trimmed().isEmpty()) return;
   QString reason;
   if (ui::SaveBitmapFile(f->PictureCapture.Snapshot(), name, &reason)) return;
-  ui::CurrentDialogs().Message(Tr("キャプチャーImageを保存できませんでした。\n%1\n%2").arg(name, reason),
-                               ui::Icon::Exclamation, Tr("ORBLPicture"));
+  ui::CurrentDialogs().Message(FormPicture::tr("キャプチャーImageを保存できませんでした。\n%1\n%2").arg(name, reason),
+                               ui::Icon::Exclamation, FormPicture::tr("ORBLPicture"));
 }
 
 void CaptureWindowLoad(Player& p) {

@@ -12,7 +12,6 @@ namespace orb {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("FormPicture", text); }
 
 
 // The design's size, in twips: the outer size before the first capture.
@@ -28,25 +27,25 @@ void PlaceTwips(ui::Control& c, int left, int top, int width, int height) {
 
 FormPicture::FormPicture() : ui::Window(ui::Scale::Pixels) {
   setObjectName(QStringLiteral("FormPicture"));
-  SetCaption(Tr("ORBLPicture"));
+  SetCaption(tr("ORBLPicture"));
   SetToolWindow(true);
   SetKeyPreview(true);
   SetFontSpec(ui::kDefaultFontName, 9, false);
   ApplyDesignSize();
 
   PlaceTwips(Command1, 0, 0, 735, 255);
-  Command1.SetCaption(Tr("Copy"));
+  Command1.SetCaption(tr("Copy"));
   PlaceTwips(Command2, 720, 0, 855, 255);
-  Command2.SetCaption(Tr("Capture"));
+  Command2.SetCaption(tr("Capture"));
   PlaceTwips(Command3, 1560, 0, 735, 255);
-  Command3.SetCaption(Tr("Save"));
+  Command3.SetCaption(tr("Save"));
 
   PlaceTwips(PictureCapture, -120, 240, 2415, 1455);
   PictureCapture.SetBackColor(ui::kWhite);
   PictureCapture.SetAutoRedraw(true);
 
-  CommonDialog1.DialogTitle = Tr("キャプチャーImageの保存");
-  CommonDialog1.Filter = Tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp");
+  CommonDialog1.DialogTitle = tr("キャプチャーImageの保存");
+  CommonDialog1.Filter = tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp");
 }
 
 void FormPicture::ApplyDesignSize() {

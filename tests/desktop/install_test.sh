@@ -21,6 +21,17 @@ desktop-file-validate "$tmp/prefix/share/applications/orbelle.desktop" || fail "
 entry="$tmp/prefix/share/applications/orbelle.desktop"
 grep -qx 'Exec=orbelle %F' "$entry" || fail "Exec line"
 grep -qx 'GenericName=Media Player' "$entry" || fail "GenericName"
+grep -qx 'GenericName\[ja\]=メディアプレーヤー' "$entry" || fail "GenericName[ja]"
+grep -qx 'Comment=Play movies and study them frame by frame' "$entry" || fail "Comment"
+grep -qx 'Comment\[ja\]=動画を再生し、1コマずつ調べる' "$entry" || fail "Comment[ja]"
+grep -qx 'Name\[ja\]=Orbelle' "$entry" || fail "Name[ja]"
+# The software centres' listing: valid, naming the desktop entry, in English and Japanese.
+metainfo="$tmp/prefix/share/metainfo/io.github.orbelle.Orbelle.metainfo.xml"
+[ -f "$metainfo" ] || fail "missing metainfo"
+appstreamcli validate --no-net "$metainfo" > "$tmp/appstream.log" || { cat "$tmp/appstream.log"; fail "metainfo not valid"; }
+grep -q '<launchable type="desktop-id">orbelle.desktop</launchable>' "$metainfo" || fail "metainfo launchable"
+grep -q '<summary xml:lang="ja">' "$metainfo" || fail "metainfo Japanese summary"
+grep -q '<p xml:lang="ja">' "$metainfo" || fail "metainfo Japanese description"
 grep -qx 'Categories=AudioVideo;Video;Player;' "$entry" || fail "Categories"
 for mime in video/x-msvideo video/mpeg video/mp4 video/x-matroska video/quicktime video/mp2t video/webm; do
   grep -q "^MimeType=.*$mime;" "$entry" || fail "MimeType lacks $mime"
@@ -39,6 +50,7 @@ for dep in libqt6widgets6 libqt6dbus6 libavcodec59 libavformat59 libswscale6 lib
 done
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/orbelle ./usr/bin/orbelle-mci ./usr/share/applications/orbelle.desktop \
+         ./usr/share/metainfo/io.github.orbelle.Orbelle.metainfo.xml \
          ./usr/share/icons/hicolor/48x48/apps/orbelle.png ./usr/share/icons/hicolor/256x256/apps/orbelle.png; do
   grep -qx "$f" <<< "$files" || fail "package lacks $f"
 done

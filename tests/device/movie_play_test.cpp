@@ -281,7 +281,7 @@ TEST_F(DeviceTest, ConfigureShowsThePropertiesWithoutBlocking) {
   QStringList texts;
   for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
   const QString all = texts.join('\n');
-  for (const char* expected : {"h264.avi", "160 x 120", "300", "25.000", "12.000 s", "frames, "})
+  for (const char* expected : {"h264.avi", "160 x 120", "300", "25.000", "12.000 秒", "フレーム、"})
     EXPECT_TRUE(all.contains(expected)) << expected << " in " << all.toStdString();
   EXPECT_EQ(Send("configure MovieFile"), 0u);  // shown again, not twice
   Send("close MovieFile");
@@ -302,7 +302,7 @@ TEST_F(DeviceTest, AtRestTheCacheReadsAFewFramesAheadAndPlayASecond) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "MoviePropertiesDialog" && w->isVisible())
           for (QLabel* label : w->findChildren<QLabel*>())
-            if (label->text().contains(" frames, ")) frames = label->text().section(' ', 0, 0).toInt();
+            if (label->text().contains(" フレーム、")) frames = label->text().section(' ', 0, 0).toInt();
       same = frames == last ? same + 1 : 0;
       last = frames;
     }

@@ -250,7 +250,7 @@ TEST(ErrorTexts, EveryCodeHasItsOwnText) {
   for (uint32_t code = mci::kUnknownCommand; code <= mci::kNoBackend; ++code) {
     const QString text = mci::ErrorText(code);
     EXPECT_FALSE(text.startsWith("Unknown error")) << code;
-    EXPECT_TRUE(text.endsWith('.')) << code;
+    EXPECT_TRUE(text.endsWith('.') || text.endsWith(u'。')) << code;  // a whole sentence, either language
     EXPECT_FALSE(texts.contains(text)) << code;
     texts.append(text);
   }

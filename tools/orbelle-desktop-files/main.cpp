@@ -23,14 +23,18 @@ QByteArray DesktopEntry() {
       "[Desktop Entry]\n"
       "Type=Application\n"
       "Name=Orbelle\n"
+      "Name[ja]=Orbelle\n"
       "GenericName=Media Player\n"
+      "GenericName[ja]=メディアプレーヤー\n"
       "Comment=Play movies and study them frame by frame\n"
+      "Comment[ja]=動画を再生し、1コマずつ調べる\n"
       "Exec=orbelle %F\n"
       "TryExec=orbelle\n"
       "Icon=orbelle\n"
       "Terminal=false\n"
       "Categories=AudioVideo;Video;Player;\n"
-      "Keywords=movie;video;frame;player;\n";
+      "Keywords=movie;video;frame;player;\n"
+      "Keywords[ja]=動画;ビデオ;コマ送り;プレーヤー;\n";
   text += "MimeType=" + desk::MovieMimeTypes().join(u';').toUtf8() + ";\n";
   return text;
 }

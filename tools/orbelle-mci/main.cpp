@@ -20,6 +20,7 @@
 #include "mci/errors.h"
 #include "mci/grammar.h"
 #include "mci/interpreter.h"
+#include "startup/language.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ bool ReadArguments(const QStringList& args, QStringList& commands) {
 int main(int argc, char** argv) {
   ChoosePlatform();
   QApplication app(argc, argv);
+  orb::InstallDesktopTranslator();  // the error texts in the desktop's language
   app.setQuitOnLastWindowClosed(false);  // closing a movie's window must not end the session
   QStringList commands;
   const QStringList args = app.arguments();

@@ -16,6 +16,7 @@ ORBELLE_PACKAGES=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   desktop-file-utils dpkg-dev file
+  qt6-l10n-tools qt6-tools-dev python3 appstream
 )
 
 orbelle_install_missing() {
