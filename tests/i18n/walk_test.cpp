@@ -245,8 +245,9 @@ TEST_F(JapaneseWalk, TheTextsAreTheSourceTextsExactly) {
   const auto texts = OpenEverything();
   for (const Entry& e : TranslationEntries()) {
     EXPECT_TRUE(OnView(texts, e.source)) << e.context.toStdString() << ": " << e.source.toStdString();
-    if (PlainOf(e.english) != PlainOf(e.source))
+    if (PlainOf(e.english) != PlainOf(e.source)) {
       EXPECT_FALSE(OnView(texts, e.english)) << e.context.toStdString() << ": " << e.english.toStdString();
+    }
   }
 }
 
