@@ -184,8 +184,11 @@ TEST_F(DesktopFaults, NamesWithALineBreakOpenFromTheCommandLine) {
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains(QLatin1String("[message]"))) << r.err.toStdString();
   const QString log = ReadText(Log());
-  for (const QString& file : files)
+  // The trace writes line breaks as \n and \r, so that each command stays on its own line.
+  for (QString file : files) {
+    file.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     EXPECT_TRUE(log.contains(QStringLiteral("open \"") + file + QStringLiteral("\" alias MovieFile"))) << log.toStdString();
+  }
   EXPECT_GE(log.count(QLatin1String("play MovieFile")), files.size()) << log.toStdString();
 }
 
