@@ -46,7 +46,9 @@ FormPicture::FormPicture() : ui::Window(ui::Scale::Pixels) {
   PictureCapture.SetAutoRedraw(true);
 
   CommonDialog1.DialogTitle = Tr("キャプチャーImageの保存");
-  CommonDialog1.Filter = Tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp");
+  // The bitmap first, as ever; PNG and JPEG beside it, each written in its format.
+  CommonDialog1.Filter = Tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp") + QStringLiteral("|") + Tr("PNG画像") +
+                         QStringLiteral("|*.png|") + Tr("JPEG画像") + QStringLiteral("|*.jpg;*.jpeg");
 }
 
 void FormPicture::ApplyDesignSize() {
