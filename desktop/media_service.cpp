@@ -98,6 +98,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(bool CanPause READ CanPause)
   Q_PROPERTY(bool CanSeek READ CanSeek)
   Q_PROPERTY(bool CanControl READ CanControl)
+  Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
  public:
   PlayerAdaptor(QObject* root, MediaService* service) : QDBusAbstractAdaptor(root), service_(service) {}
 
@@ -125,6 +126,13 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   bool CanPause() const { return State().hasMovie; }
   bool CanSeek() const { return State().hasMovie; }
   bool CanControl() const { return true; }
+  double Volume() const { return State().volume; }
+  // Louder than full is full; below silence and NaN are silence. Without a movie nothing sounds.
+  void SetVolume(double volume) {
+    if (!State().hasMovie) return;
+    Call(Controls().setVolume, volume > 0 ? std::min(volume, 1.0) : 0.0);
+    service_->Refresh();
+  }
 
  public slots:
   void Play() { Act(Controls().play); }
@@ -217,6 +225,7 @@ void MediaService::Refresh() {
   QVariantMap changed;
   if (now.status != last_.status) changed.insert(QStringLiteral("PlaybackStatus"), StatusText(now.status));
   if (now.rate != last_.rate) changed.insert(QStringLiteral("Rate"), now.rate);
+  if (now.volume != last_.volume) changed.insert(QStringLiteral("Volume"), now.volume);
   if (now.hasMovie != last_.hasMovie || now.path != last_.path || now.title != last_.title ||
       now.track != last_.track || now.lengthUs != last_.lengthUs) {
     changed.insert(QStringLiteral("Metadata"), MetadataOf(now));

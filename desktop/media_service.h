@@ -26,6 +26,7 @@ struct MediaState {
   double rate = 1.0;       // play speed, 1.0 is normal
   bool canGoNext = false;
   bool canGoPrevious = false;
+  double volume = 0;       // the device's volume, 0.0 silent to 1.0 full (0 without a movie)
   bool operator==(const MediaState&) const = default;
 };
 
@@ -37,6 +38,7 @@ struct MediaControls {
   std::function<void(int64_t offsetUs)> seek;           // relative to the position
   std::function<void(int64_t positionUs)> setPosition;  // absolute, within the movie
   std::function<void(double rate)> setRate;             // within MinimumRate..MaximumRate
+  std::function<void(double volume)> setVolume;         // within 0.0..1.0
 };
 
 class MediaService : public QObject {
