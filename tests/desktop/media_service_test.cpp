@@ -198,6 +198,33 @@ TEST_F(MediaService, VolumeStopAndTheListsEndsAsTheDesktopSeesThem) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// A seek on the panel (or by a key) is announced to the desktop as its own seeks are: Seeked with
+// the new position.
+TEST_F(MediaService, APanelSeekIsAnnouncedAsSeeked) {
+  StartUp(p, {Make(QStringLiteral("one.avi")), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QProcess monitor;
+  monitor.start(QStringLiteral("dbus-monitor"),
+                {QStringLiteral("--session"), QStringLiteral("type='signal',member='Seeked'")});
+  ASSERT_TRUE(monitor.waitForStarted(10000));
+  QTest::qWait(1000);  // the monitor is listening
+  QByteArray heard = monitor.readAllStandardOutput();
+  EXPECT_FALSE(heard.contains("member=Seeked")) << heard.toStdString();  // nothing moved yet
+  heard.clear();
+  int32_t target = 40;  // 1.6 s at 25 frames a second
+  SeekTo(p, target);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (heard += monitor.readAllStandardOutput()).contains("int64 1600000"); }, 5000))
+      << heard.toStdString();
+  EXPECT_TRUE(heard.contains("member=Seeked"));
+  // A stopped movie that stays put announces nothing more.
+  heard.clear();
+  QTest::qWait(4 * desk::MediaService::kRefreshMs);
+  heard += monitor.readAllStandardOutput();
+  EXPECT_FALSE(heard.contains("member=Seeked")) << heard.toStdString();
+  monitor.kill();
+  monitor.waitForFinished();
+}
+
 // Calls with no movie, odd positions and rates: nothing breaks and nothing quits.
 TEST_F(MediaService, BadCallsNeverCrashOrQuit) {
   for (const char* call : {"play", "pause", "play-pause", "stop", "next", "previous"})
