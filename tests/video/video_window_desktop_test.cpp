@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,7 +94,8 @@ class VideoWindowOnASmallScreen : public ::testing::Test {
     return s.path;
   }
   // Starts the program with the movie, stopped, on a fresh store; waits for its video window.
-  void Start() {
+  void Start() { Start(movie_); }
+  void Start(const QString& movie) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     env.insert(QStringLiteral("ORBELLE_DIALOGS"), QStringLiteral("auto"));
@@ -102,9 +104,9 @@ class VideoWindowOnASmallScreen : public ::testing::Test {
     env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ja"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program_.setProcessEnvironment(env);
-    program_.start(QStringLiteral(ORBELLE_PLAYER), {movie_, QStringLiteral("/STOP")});
+    program_.start(QStringLiteral(ORBELLE_PLAYER), {movie, QStringLiteral("/STOP")});
     ASSERT_TRUE(program_.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(video_ = Shown(QFileInfo(movie_).fileName())).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(video_ = Shown(QFileInfo(movie).fileName())).isEmpty(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(main_ = Shown(QStringLiteral("Orbelle"))).isEmpty(); }, kWaitMs));
     QTest::qWait(500);  // the placing after the open (the stored place) is done
   }
@@ -136,6 +138,10 @@ class VideoWindowOnASmallScreen : public ::testing::Test {
   // Waits until the program has sent the command (counted from `from` in its trace).
   bool Sent(const QString& command, qsizetype from) {
     return QTest::qWaitFor([&] { return Commands().mid(from).contains(command); }, kWaitMs);
+  }
+  void Store(const char* key, const char* value) {
+    QSettings s(config_.filePath(QStringLiteral("ORBL220/ORBL220.ini")), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Setting/") + QLatin1String(key), QString::fromLatin1(value));
   }
   bool Ended() {
     if (!program_.waitForFinished(kWaitMs)) return false;
@@ -179,6 +185,35 @@ TEST_F(VideoWindowOnASmallScreen, ALargeMovieOpensAtTheLargestSizeThatFitsWithIt
                               .arg(int(std::floor(g.inside.width() / 1.414)) + g.outer.width() - g.inside.width())
                               .arg(int(std::floor(g.inside.height() / 1.414)) + g.outer.height() - g.inside.height());
   EXPECT_TRUE(Sent(smaller, from)) << smaller.toStdString() << "\n" << Commands().mid(from).join('\n').toStdString();
+}
+
+// A fresh store and the store the settings window's first close writes (its defaults) start the
+// video window at the same place: keypad 4, the middle of the left edge.
+TEST_F(VideoWindowOnASmallScreen, AFreshStoreAndTheSettingsWindowsDefaultsPlaceTheWindowAlike) {
+  const QString small = MovieOf(QSize(320, 240));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QRect first;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "a fresh store" : "the settings window's defaults");
+    if (run == 1) {
+      for (const char* key : {"ChkFile0", "ChkFileRevers", "ChkFileRepeat", "ChkFullScreen", "Combo1", "ChkCont1"})
+        Store(key, "0");
+      Store("ChkFilePlay", "1");
+      Store("Option4", "4");
+    }
+    Start(small);
+    Outer g;
+    // At the left edge (the window manager may put a thin frame a pixel beyond it).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Geometry(video_, g) && std::abs(g.outer.left()) <= 1; }, kWaitMs))
+        << g.outer.x() << "," << g.outer.y();
+    // Halfway down (a window placed before its first show may stand its frame's height higher).
+    EXPECT_NEAR(g.outer.top(), (screen.height() - g.outer.height()) / 2.0, 1.0 + g.inside.top() - g.outer.top());
+    if (run == 0) first = g.outer;
+    else EXPECT_EQ(g.outer, first);
+    ASSERT_TRUE(Focus(main_));
+    ASSERT_TRUE(Xdo({QStringLiteral("key"), QStringLiteral("q")}));
+    ASSERT_TRUE(Ended());
+  }
 }
 
 // The panel's keys in the video window: the arrows step, C plays and stops, the wheel steps a
