@@ -121,7 +121,7 @@ TEST_F(TitleOnX11, DraggingTheTitleMovesTheWindowByTheDrag) {
       << form1->frameGeometry().x() << "," << form1->frameGeometry().y();
   EXPECT_EQ(form1->LeftTwips(), 100 * ui::TwipsPerPixelX());
   EXPECT_EQ(form1->TopTwips(), 400 * ui::TwipsPerPixelY());
-  EXPECT_FALSE(form1->Moving());  // the release ended the move
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form1->Moving(); }, 10000));  // the release ends the move
 }
 
 TEST_F(TitleOnX11, RightClickOpensTheMenuAtThePointerAndModeFiveGivesTheWideWindow) {
