@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "desktop/movie_types.h"
@@ -99,6 +100,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(bool CanPause READ CanPause)
   Q_PROPERTY(bool CanSeek READ CanSeek)
   Q_PROPERTY(bool CanControl READ CanControl)
+  Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
  public:
   PlayerAdaptor(QObject* root, MediaService* service) : QDBusAbstractAdaptor(root), service_(service) {}
 
@@ -126,6 +128,13 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   bool CanPause() const { return State().hasMovie; }
   bool CanSeek() const { return State().hasMovie; }
   bool CanControl() const { return true; }
+  double Volume() const { return State().volume; }
+  // Louder than full is full; below silence and NaN are silence. Without a movie nothing sounds.
+  void SetVolume(double volume) {
+    if (!State().hasMovie) return;
+    Call(Controls().setVolume, volume > 0 ? std::min(volume, 1.0) : 0.0);
+    service_->Refresh();
+  }
 
  public slots:
   void Play() { Act(Controls().play); }
@@ -214,13 +223,38 @@ QString MediaService::TrackObjectPath(int track) {
   return QStringLiteral("/org/orbelle/track/") + QString::number(std::max(track, 0));
 }
 
+void MediaService::WatchPosition(const MediaState& now) {
+  if (!now.hasMovie || !controls_.positionUs) {
+    watching_ = false;
+    return;
+  }
+  const int64_t at = controls_.positionUs();
+  const double elapsedUs = sinceWatched_.isValid() ? double(sinceWatched_.nsecsElapsed()) / 1000.0 : 0.0;
+  // Play in either direction at its rate, and a tolerance: what play can explain.
+  const double played = last_.status == PlaybackStatus::kPlaying ? elapsedUs * std::max(now.rate, last_.rate) : 0.0;
+  const bool jumped = watching_ && !ownSeek_ && now.path == watchedPath_ &&
+                      double(std::llabs(at - watchedUs_)) > played + double(kJumpUs);
+  watching_ = true;
+  watchedPath_ = now.path;
+  watchedUs_ = at;
+  sinceWatched_.start();
+  if (jumped) EmitSeeked(at);
+}
+
+void MediaService::EmitSeeked(int64_t positionUs) {
+  if (!root_) return;
+  for (PlayerAdaptor* a : root_->findChildren<PlayerAdaptor*>()) emit a->Seeked(qlonglong(positionUs));
+}
+
 void MediaService::Refresh() {
   if (!Registered() || !controls_.state) return;
   const MediaState now = controls_.state();
+  WatchPosition(now);
   if (now == last_) return;
   QVariantMap changed;
   if (now.status != last_.status) changed.insert(QStringLiteral("PlaybackStatus"), StatusText(now.status));
   if (now.rate != last_.rate) changed.insert(QStringLiteral("Rate"), now.rate);
+  if (now.volume != last_.volume) changed.insert(QStringLiteral("Volume"), now.volume);
   if (now.hasMovie != last_.hasMovie || now.path != last_.path || now.title != last_.title ||
       now.track != last_.track || now.lengthUs != last_.lengthUs) {
     changed.insert(QStringLiteral("Metadata"), MetadataOf(now));
@@ -240,9 +274,11 @@ void MediaService::Refresh() {
 
 void MediaService::AnnounceSeek() {
   if (!root_) return;
+  ownSeek_ = true;
   Refresh();
+  ownSeek_ = false;
   const qlonglong position = controls_.positionUs && last_.hasMovie ? qlonglong(controls_.positionUs()) : 0;
-  for (PlayerAdaptor* a : root_->findChildren<PlayerAdaptor*>()) emit a->Seeked(position);
+  EmitSeeked(position);
 }
 
 }  // namespace desk

@@ -4,6 +4,7 @@
 // them whenever the desktop asks and signals what changed.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -26,6 +27,7 @@ struct MediaState {
   double rate = 1.0;       // play speed, 1.0 is normal
   bool canGoNext = false;
   bool canGoPrevious = false;
+  double volume = 0;       // the device's volume, 0.0 silent to 1.0 full (0 without a movie)
   bool operator==(const MediaState&) const = default;
 };
 
@@ -37,6 +39,7 @@ struct MediaControls {
   std::function<void(int64_t offsetUs)> seek;           // relative to the position
   std::function<void(int64_t positionUs)> setPosition;  // absolute, within the movie
   std::function<void(double rate)> setRate;             // within MinimumRate..MaximumRate
+  std::function<void(double volume)> setVolume;         // within 0.0..1.0
 };
 
 class MediaService : public QObject {
@@ -45,6 +48,7 @@ class MediaService : public QObject {
   static constexpr double kMinimumRate = 0.01;  // the device's slowest speed
   static constexpr double kMaximumRate = 60.0;  // and its fastest
   static constexpr int kRefreshMs = 200;        // how often the state is compared for signals
+  static constexpr int64_t kJumpUs = 1000000;   // a position jump beyond play's way by this much is a seek
 
   explicit MediaService(MediaControls controls, QObject* parent = nullptr);
   ~MediaService() override;
@@ -67,8 +71,18 @@ class MediaService : public QObject {
   const MediaState& LastState() const { return last_; }
 
  private:
+  // Announces a jump of the position that play does not explain (a seek on the panel, by a key
+  // or the poll's loop), as the desktop's own seeks are announced.
+  void WatchPosition(const MediaState& now);
+  void EmitSeeked(int64_t positionUs);
+
   MediaControls controls_;
   MediaState last_;
+  bool watching_ = false;      // a position of the movie below is known
+  QString watchedPath_;
+  int64_t watchedUs_ = 0;
+  QElapsedTimer sinceWatched_;
+  bool ownSeek_ = false;       // the desktop's own seek announces itself
   QString serviceName_;
   QObject* root_ = nullptr;  // the object at /org/mpris/MediaPlayer2 with both interfaces
   QTimer refresh_;

@@ -29,6 +29,12 @@ constexpr MovieType kMovieTypes[] = {
     {"mxf", "application/mxf"},
 };
 
+// The sound files the device plays (a movie without pictures): the open dialog lists them after
+// the movies; the desktop entry does not offer the player for them.
+constexpr const char* kSoundExtensions[] = {
+    "wav", "mp3", "ogg", "oga", "opus", "flac", "m4a", "aac", "wma", "aif", "aiff", "mka", "ac3",
+};
+
 }  // namespace
 
 QStringList MovieExtensions() {
@@ -46,9 +52,15 @@ QStringList MovieMimeTypes() {
   return out;
 }
 
+QStringList SoundExtensions() {
+  QStringList out;
+  for (const char* e : kSoundExtensions) out.append(QString::fromLatin1(e));
+  return out;
+}
+
 QString ExtensionPatternsBeyond(const QStringList& known) {
   QStringList patterns;
-  for (const QString& e : MovieExtensions()) {
+  for (const QString& e : MovieExtensions() + SoundExtensions()) {
     if (!known.contains(e, Qt::CaseInsensitive)) patterns.append(QStringLiteral("*.") + e);
   }
   return patterns.join(u';');

@@ -10,7 +10,10 @@ namespace desk {
 QStringList MovieExtensions();
 // MIME types of the same files, in the table's order, without repeats.
 QStringList MovieMimeTypes();
-// "*.avi;*.mpg;..." for every extension that `known` does not hold yet (a filter's pattern list).
+// The sound files the device plays, lower case, without the dot.
+QStringList SoundExtensions();
+// "*.avi;*.mpg;..." for every movie extension, then every sound one, that `known` does not hold yet
+// (a filter's pattern list).
 QString ExtensionPatternsBeyond(const QStringList& known);
 
 }  // namespace desk

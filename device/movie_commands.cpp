@@ -111,7 +111,8 @@ uint32_t MovieSession::Play(const mci::Command& c, QString&) {
   if ((end - start) * direction < 0)
     return Fail(mci::kOutOfRange, QStringLiteral("Play cannot reach %1 from %2 in that direction.")
                                       .arg(FormatPosition(end), FormatPosition(start)));
-  if (fullScreen && !info_.HasVideo()) return Fail(mci::kNoWindow, "The file has no pictures.");
+  if (!info_.HasVideo()) fullScreen = false;  // nothing to show: the sound plays as it would
+  if (!fullScreen && window_) window_->ShowIfClosed();  // the picture comes back with play
   if (ContinuesPlay(hasFrom, direction, fullScreen, c.wait)) {
     clock_.SetEnd(end);
     return mci::kOk;
@@ -331,7 +332,7 @@ uint32_t MovieSession::Where(const mci::Command& c, QString& answer) {
   if (w.size() > 2 || (w.size() == 2 && w[1] != "max")) return Fail(mci::kBadParameter, c.args.join(' '));
   if (what != "window" && what != "source" && what != "destination")
     return Fail(w.isEmpty() ? mci::kMissingParameter : mci::kBadParameter, c.args.join(' '));
-  if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
+  if (!window_) return answer.clear(), mci::kOk;  // a movie without pictures has no rectangle to tell
   if (what == "source") return answer = Rect(0, 0, display_.width(), display_.height()), mci::kOk;
   if (what == "destination") {
     const QRect r = window_->PictureRect();
@@ -352,21 +353,22 @@ uint32_t MovieSession::Put(const mci::Command& c, QString&) {
   const bool at = w.size() > 1;
   if (at && (w[1] != "at" || w.size() != 6 || !ReadRect(w, 2, r)))
     return Fail(w.size() > 1 && w[1] == "at" ? mci::kBadInteger : mci::kBadParameter, c.args.join(' '));
-  if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
+  if (!window_) return mci::kOk;  // a movie without pictures: nothing to place
   if (what != "window") return mci::kOk;  // the picture always fills the window
   // The picture keeps its shape inside whatever the window is given; an outer rectangle
   // smaller than the decorations gives the window its smallest inside.
   if (!at) window_->resize(display_);
   else window_->PlaceOuter(r);
+  window_->ShowIfClosed();  // placed or sized, a window its user closed shows again
   return mci::kOk;  // the geometry is the widget's at once: "wait" has nothing to wait for
 }
 
 // window state show|hide|minimize|maximize|restore|normal | window text T
 uint32_t MovieSession::Window(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
-  if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
-  if (w.size() == 2 && w[0] == "text") return window_->setWindowTitle(c.args[1]), mci::kOk;
-  if (w.size() != 2 || w[0] != "state") return Fail(mci::kBadParameter, c.args.join(' '));
+  if (w.size() != 2 || (w[0] != "text" && w[0] != "state")) return Fail(mci::kBadParameter, c.args.join(' '));
+  if (!window_) return mci::kOk;  // a movie without pictures: nothing to show, hide or name
+  if (w[0] == "text") return window_->setWindowTitle(c.args[1]), mci::kOk;
   const struct {
     const char* state;
     void (QWidget::*apply)();
@@ -416,6 +418,21 @@ uint32_t MovieSession::Capture(const mci::Command& c, QString&) {
   return mci::kOk;
 }
 
+namespace {
+
+// "44100 Hz, 1 channel" or "48000 Hz, 2 channels, fltp": the sample format where the file names one.
+QString SoundFormatText(int rate, int channels, const QString& sampleFormat) {
+  const auto translated = [](const char* text) { return QCoreApplication::translate("MovieProperties", text); };
+  if (channels == 1) {
+    return sampleFormat.isEmpty() ? translated("%1 Hz、1 チャンネル").arg(rate)
+                                  : translated("%1 Hz、1 チャンネル、%2").arg(rate).arg(sampleFormat);
+  }
+  return sampleFormat.isEmpty() ? translated("%1 Hz、%2 チャンネル").arg(rate).arg(channels)
+                                : translated("%1 Hz、%2 チャンネル、%3").arg(rate).arg(channels).arg(sampleFormat);
+}
+
+}  // namespace
+
 // configure: the device's properties dialog, shown without blocking
 uint32_t MovieSession::Configure(const mci::Command& c, QString&) {
   if (!c.args.isEmpty()) return Fail(mci::kBadParameter, c.args.join(' '));
@@ -453,9 +470,7 @@ uint32_t MovieSession::Configure(const mci::Command& c, QString&) {
   row(QT_TRANSLATE_NOOP("MovieProperties", "長さ:"),
       QCoreApplication::translate("MovieProperties", "%1 秒").arg(info_.seconds, 0, 'f', 3));
   row(QT_TRANSLATE_NOOP("MovieProperties", "音声形式:"),
-      info_.HasAudio() ? QCoreApplication::translate("MovieProperties", "%1 Hz、%2 チャンネル、%3")
-                             .arg(info_.sampleRate).arg(info_.channels).arg(info_.sampleFormat)
-                       : none);
+      info_.HasAudio() ? SoundFormatText(info_.sampleRate, info_.channels, info_.sampleFormat) : none);
   row(QT_TRANSLATE_NOOP("MovieProperties", "フレームキャッシュ:"),
       QCoreApplication::translate("MovieProperties", "%1 フレーム、%2 MB / %3 MB")
           .arg(use.frames).arg(use.usedBytes / 1048576.0, 0, 'f', 1).arg(use.budgetBytes >> 20));

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QThread>
@@ -138,6 +139,18 @@ void VideoView::mouseMoveEvent(QMouseEvent* event) {
 void VideoView::showEvent(QShowEvent* event) {
   if (fullScreen_) ShowPointer();
   QWidget::showEvent(event);
+}
+
+void VideoView::closeEvent(QCloseEvent* event) {
+  closed_ = !fullScreen_;
+  QWidget::closeEvent(event);  // accepted: the window hides and stays the device's
+}
+
+bool VideoView::ShowIfClosed() {
+  if (!closed_) return false;
+  closed_ = false;
+  show();
+  return true;
 }
 
 void VideoView::ShowPointer() {

@@ -42,6 +42,10 @@ class VideoView : public QWidget {
   void PlaceOuter(QRect outer);
   // Runs when the full-screen window should give way to the normal one (Esc, double click).
   void SetOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
+  bool FullScreen() const { return fullScreen_; }
+  // A window its user closed (its title bar's close button) is hidden; the next placing, sizing
+  // or play shows it again. True when it did.
+  bool ShowIfClosed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,6 +53,7 @@ class VideoView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ShowPointer();
@@ -61,6 +66,7 @@ class VideoView : public QWidget {
   QTimer pointerRest_;  // full screen: hides the pointer when it runs out
   QMargins extents_;    // the window manager's decorations, as last learnt
   bool extentsKnown_ = false;
+  bool closed_ = false;  // hidden by its user's close, not by the device
 };
 
 }  // namespace dev

@@ -1,6 +1,10 @@
 // The position display: Text1 (current or remaining position), Text2 (length), the seek bar
 // Picture2, and the two labels that switch them ("Now"/"Rem", "Frame"/"Time").
+#include <algorithm>
 #include <cstdint>
+
+#include <QFontMetricsF>
+#include <QLineEdit>
 
 #include "engine/engine.h"
 #include "mci/mci.h"
@@ -54,7 +58,44 @@ QString LengthTimeText() {
   return text;
 }
 
+// The narrowest face and the smallest size the digits are drawn at before they would be cut.
+constexpr int kNarrowestStretch = 50;     // per cent of the face's own width
+constexpr qreal kSmallestPoints = 4;
+constexpr int kEditMargins = 2 * 2 + 1;   // the one-line editor's inner margins and its cursor
+
+// Whether the text fits the box drawn in this font, the editor's margins and the font's
+// overhanging ink allowed for.
+bool FitsIn(const QFont& font, const QString& text, int boxWidth) {
+  const QFontMetrics whole(font);
+  const int overhang = std::max(0, -whole.minLeftBearing()) + std::max(0, -whole.minRightBearing());
+  return QFontMetricsF(font).horizontalAdvance(text) <= qreal(boxWidth - kEditMargins - overhang);
+}
+
 }  // namespace
+
+// The stand-in font runs wider than the face the panel was laid out for: a number that would not
+// fit its box is drawn in a narrower face of the same font, then, if need be, a smaller size, so
+// that every digit shows. The box keeps its own font; only what it draws with is narrowed.
+void FitDisplayText(ui::TextBox& box) {
+  auto* edit = box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!edit) return;
+  QFont font = box.font();
+  font.setStretch(QFont::Unstretched);
+  const QString text = edit->text();
+  const int width = box.width();
+  if (width > 0 && !FitsIn(font, text, width)) {
+    for (int stretch = 95; stretch >= kNarrowestStretch && !FitsIn(font, text, width); stretch -= 5)
+      font.setStretch(stretch);
+    while (!FitsIn(font, text, width) && font.pointSizeF() > kSmallestPoints)
+      font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.25));
+  }
+  if (edit->font() != font) edit->setFont(font);
+}
+
+void FitDisplayDigits(Form1& f) {
+  FitDisplayText(f.Text1);
+  FitDisplayText(f.Text2);
+}
 
 void ShowPosition(Player& p, int32_t& pos) {
   if (pos < 0) pos = 0;
@@ -64,9 +105,11 @@ void ShowPosition(Player& p, int32_t& pos) {
   if (p.st.ShowTime == 0) {
     const int64_t shown = p.st.ShowRemain == 1 ? int64_t(p.st.TotalLength) - pos : pos;
     f->Text1.SetText(QString::number(shown));
+    FitDisplayText(f->Text1);
     return;
   }
   f->Text1.SetText(PositionTimeText(p));
+  FitDisplayText(f->Text1);
 }
 
 void ShowLength(Player& p, int32_t& len) {
@@ -74,6 +117,7 @@ void ShowLength(Player& p, int32_t& len) {
   Form1* f = p.win.form1;
   if (!f) return;
   f->Text2.SetText(p.st.ShowTime == 0 ? QString::number(len) : LengthTimeText());
+  FitDisplayText(f->Text2);
 }
 
 void ClickNowRem(Player& p) {

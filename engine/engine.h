@@ -6,6 +6,10 @@
 
 #include "engine/player.h"
 
+namespace ui {
+class TextBox;
+}
+
 namespace orb {
 
 // channel.cpp: reading answers of the media command channel, and the shared queries.
@@ -53,6 +57,10 @@ void PollTick(Player& p);
 // display.cpp: the position display.
 void ShowPosition(Player& p, int32_t& pos);
 void ShowLength(Player& p, int32_t& len);
+// Draws the position and length boxes' texts narrower or smaller where they would not fit whole;
+// the display calls it with every text, the layout with every change of the boxes' size or font.
+void FitDisplayText(ui::TextBox& box);
+void FitDisplayDigits(Form1& f);
 void ClickNowRem(Player& p);     // click on Label5
 void ClickFrameTime(Player& p);  // click on Label6
 void Text2Changed(Player& p);    // change of Text2

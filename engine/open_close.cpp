@@ -179,7 +179,7 @@ int16_t OpenMovie(Player& p, QString& path) {
   p.st.FileOpen = 1;
   SetControlsActive(p, 1);
   SetPropertyEntry(p, true);
-  PlaceVideoWindow(p, 0);
+  PlaceOpenedVideoWindow(p);
   if (avi) mci::mciExecute(QStringLiteral("set MovieFile speed ") + QString::number(p.st.Speed));
   return 1;
 }

@@ -1,5 +1,5 @@
 // Picking a place in the movie directly: the seek bar Picture2, whose width in its own scale is the
-// movie's length, and the display boxes Text1 and Text2, over which a drag scrubs through the whole
+// movie's length (its first pixel the start, its last the end), and the display boxes Text1 and Text2, over which a drag scrubs through the whole
 // movie by the pointer's place on the screen. During a drag the movie stands; at its end play
 // resumes if it was playing at the press.
 #include <algorithm>
@@ -50,6 +50,16 @@ void EndDrag(Player& p, int button) {
 
 void Seek(Player& p, int32_t target) { SeekTo(p, target); }
 
+// The seek bar's target: its pixels run from the start (the first) to the end (the last), as the
+// display drag runs across the screen. A place in the bar's scale (frames across its whole width)
+// is stretched by width / (width - 1), so that the last pixel, at length x (width - 1) / width in
+// the scale, is the last frame.
+int32_t BarTarget(Player& p, float x) {
+  const int w = p.win.form1 ? p.win.form1->Picture2.width() : 0;
+  if (w < 2) return WholeFrame(x);
+  return WholeFrame(double(x) * double(w) / double(w - 1));
+}
+
 // The display drag's target: the pointer's place across the primary screen, from its leftmost
 // pixel (the start) to its rightmost (the end), wherever the window stands.
 int32_t ScreenTarget(Player& p, float boxLeft, float x) {
@@ -66,12 +76,12 @@ int32_t ScreenTarget(Player& p, float boxLeft, float x) {
 void SeekBarMouseDown(Player& p, int button, int, float x, float) {
   if (p.st.FileOpen != 1) return;
   BeginDrag(p, button);
-  Seek(p, WholeFrame(x));
+  Seek(p, BarTarget(p, x));
 }
 
 void SeekBarMouseMove(Player& p, int button, int, float x, float) {
   if (p.st.FileOpen != 1 || (button & kLeft) == 0) return;
-  Seek(p, WholeFrame(x));
+  Seek(p, BarTarget(p, x));
 }
 
 void SeekBarMouseUp(Player& p, int button, int, float, float) {

@@ -414,6 +414,10 @@ class Window : public QWidget {
   // Moves the window with the pointer until the left button is let go, as a drag of a caption
   // bar does (the window system's move where it offers one; else the window follows the pointer).
   void BeginMove();
+  // The same with the window following the pointer itself, the point `grabbed` (pointer minus the
+  // window's top left, in pixels) staying under the pointer: a move that begins after the pointer
+  // has already gone some way keeps the point of the press under it.
+  void FollowPointerFrom(QPoint grabbed);
   bool Moving() const { return following_; }  // following the pointer by itself
   // The keyboard focus to this window (raised and made the active window).
   void TakeFocus();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -66,6 +67,24 @@ class SystemDialogs final : public Dialogs {
   }
 };
 
+// A name saved without an extension takes the chosen filter's: the first pattern's ("*.png"
+// gives .png), following the choice; a filter whose first pattern has none adds nothing.
+void FollowFilterSuffix(QFileDialog& dialog, const QString& filter) {
+  QStringList suffixes;
+  const QStringList parts = filter.split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString first = parts[i + 1].split(';', Qt::SkipEmptyParts).value(0).trimmed();
+    const bool plain = first.startsWith(QLatin1String("*.")) && !first.mid(2).contains(QRegularExpression("[*?\\[]"));
+    suffixes.append(plain ? first.mid(2) : QString());
+  }
+  const QStringList names = dialog.nameFilters();
+  const auto follow = [&dialog, suffixes, names](const QString& chosen) {
+    dialog.setDefaultSuffix(suffixes.value(int(names.indexOf(chosen))));
+  };
+  follow(names.value(0));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+}
+
 // Qt's own file dialog (the same on every desktop), filters matched in any case and shown by
 // their names alone.
 QString AskFileName(bool save, const QString& title, const QString& filter,
@@ -77,6 +96,7 @@ QString AskFileName(bool save, const QString& title, const QString& filter,
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = CaseFreeFilters(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (save) FollowFilterSuffix(dialog, filter);
   const QString start = StartPath(initialFolder, fileName);
   if (QFileInfo(start).isDir()) {
     dialog.setDirectory(start);

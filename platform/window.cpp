@@ -204,6 +204,14 @@ void Window::BeginMove() {
   qApp->installEventFilter(this);
 }
 
+void Window::FollowPointerFrom(QPoint grabbed) {
+  grabOffset_ = grabbed;
+  move(QCursor::pos() - grabOffset_);
+  if (following_) return;
+  following_ = true;
+  qApp->installEventFilter(this);
+}
+
 void Window::TakeFocus() {
   raise();
   activateWindow();

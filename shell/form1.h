@@ -90,6 +90,7 @@ class Form1 : public ui::Window {
   float KeyShuttleY = 0;
   bool titleShowsMoveCursor = false;  // the title shows the move pointer of its last press
   bool titleHeld = false;             // the left button is held since a press on the title
+  QPoint titlePressedAt;              // the pointer on the screen at that press, in pixels
 
  private:
   // The design: the window's properties and each group of controls as they look before the

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "panel/panel.h"
 #include "platform/screen.h"
 #include "shell/form1.h"
@@ -292,6 +293,7 @@ void InitialLayout(Player& p) {
   ApplyWindowOutline(p, kTallOutline);
   f.Picture1.FillCircle(kDotX, kDotY, kDotRadius, kDotColour);
   DrawVolume(p, 0, 0);
+  FitDisplayDigits(f);
 }
 
 void ApplyStyleMode(Player& p, int16_t mode) {
@@ -299,6 +301,7 @@ void ApplyStyleMode(Player& p, int16_t mode) {
   Form1& f = *p.win.form1;
   if (mode == 4) {
     ApplyTitleBarMode(p, f);
+    FitDisplayDigits(f);
     return;
   }
   ui::Image& holder = BackgroundHolder(f, mode);
@@ -311,6 +314,7 @@ void ApplyStyleMode(Player& p, int16_t mode) {
   SetSeekBarWidth(p, f);
   PlaceLamps(f, kLampRows[mode]);
   ApplyWindowOutline(p, OutlineOfMode(mode));
+  FitDisplayDigits(f);  // the boxes' fonts are set afresh above
 }
 
 }  // namespace orb

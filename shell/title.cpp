@@ -2,6 +2,8 @@
 // the hover explanations that every control of the main window writes into the help window.
 #include <cmath>
 
+#include <QCursor>
+
 #include "platform/colors.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -61,17 +63,24 @@ void TitleMouseDown(Player& p, int button, int, float, float) {
   f->Label2.SetStandardCursor(Qt::SizeAllCursor);
   f->titleShowsMoveCursor = true;
   f->titleHeld = true;
+  f->titlePressedAt = QCursor::pos();
 }
 
 // With the left button held since a press on the title, the window moves with the pointer from
-// here on. Any other move gives the title its own pointer back.
+// here on, the point grabbed at the press staying under it (the way the pointer went before this
+// first move included). Any other move gives the title its own pointer back.
 void TitleMouseMove(Player& p, int button, int, float, float) {
   Form1* f = p.win.form1;
   if (!f) return;
   if (f->titleHeld && (button & ui::kLeftButton) != 0) {
     f->titleHeld = false;
     if (f->Moving()) return;
-    f->BeginMove();
+    // The window has not moved yet: the press's point in it is where the pointer was then. Once
+    // the pointer has gone from there, the window follows it itself, as the window system's move
+    // would take the point under the pointer now for the one grabbed.
+    const QPoint grabbed = f->titlePressedAt - f->frameGeometry().topLeft();
+    if (QCursor::pos() == f->titlePressedAt) f->BeginMove();
+    else f->FollowPointerFrom(grabbed);
     return;
   }
   if (!f->titleShowsMoveCursor || (button & ui::kLeftButton) != 0) return;

@@ -10,6 +10,7 @@
 #include "desktop/media_keys.h"
 #include "desktop/media_service.h"
 #include "mci/mci.h"
+#include "panel/panel.h"
 #include "platform/file_drops.h"
 #include "shell/form1.h"
 #include "sidewindows/sidewindows.h"
@@ -43,7 +44,20 @@ int CurrentTrack(const Player& p) {
   return index >= 1 && p.run.Files.value(index - 1) == p.st.MovieFileName ? index : 0;
 }
 
-desk::MediaState StateOf(Player& p, MovieRate& rate) {
+// A stop from the desktop (play halted and the movie back at its start) reads "Stopped" until play
+// starts again or another movie opens; a pause, the panel's stop, reads "Paused".
+struct DesktopStop {
+  QString path;  // the movie stopped; empty when none is
+};
+
+// The device's volume, the mean of its two channels, as 0.0..1.0.
+double DeviceVolume() {
+  QString answer;
+  if (mci::mciSendStringA(QStringLiteral("status MovieFile volume"), answer) != 0) return 0;
+  return std::clamp(ReadDecimal(answer) / 1000.0, 0.0, 1.0);
+}
+
+desk::MediaState StateOf(Player& p, MovieRate& rate, DesktopStop& stop) {
   desk::MediaState s;
   const bool open = p.st.FileOpen == 1 && p.win.form1 != nullptr;
   s.hasMovie = open;
@@ -51,7 +65,11 @@ desk::MediaState StateOf(Player& p, MovieRate& rate) {
   s.canGoPrevious = !p.run.Ended && p.st.PlaylistIndex > 1 && p.st.PlaylistIndex - 1 <= p.run.Files.size();
   s.rate = p.st.Speed / 1000.0;
   if (!open) return s;
-  s.status = p.st.Stopped == 0 ? desk::PlaybackStatus::kPlaying : desk::PlaybackStatus::kPaused;
+  if (p.st.Stopped == 0 || stop.path != p.st.MovieFileName) stop.path.clear();
+  s.status = p.st.Stopped == 0      ? desk::PlaybackStatus::kPlaying
+             : !stop.path.isEmpty() ? desk::PlaybackStatus::kStopped
+                                    : desk::PlaybackStatus::kPaused;
+  s.volume = DeviceVolume();
   s.path = p.st.MovieFileName;
   s.title = p.st.MovieFileName.mid(p.st.MovieFileName.lastIndexOf(u'/') + 1);
   s.track = CurrentTrack(p);
@@ -90,8 +108,9 @@ void SetRate(Player& p, double rate) {
 
 desk::MediaControls ControlsFor(Player& p) {
   auto rate = std::make_shared<MovieRate>();
+  auto stop = std::make_shared<DesktopStop>();
   desk::MediaControls c;
-  c.state = [&p, rate] { return StateOf(p, *rate); };
+  c.state = [&p, rate, stop] { return StateOf(p, *rate, *stop); };
   c.positionUs = [&p, rate] {
     const int32_t pos = QueryPosition();
     return pos < 0 ? 0 : FrameToMicroseconds(pos, FramesPerSecond(p, *rate));
@@ -99,11 +118,12 @@ desk::MediaControls ControlsFor(Player& p) {
   c.play = [&p] { PlayIfStopped(p); };
   c.pause = [&p] { StopIfPlaying(p); };
   c.playPause = [&p] { p.st.Stopped == 1 ? PlayIfStopped(p) : StopIfPlaying(p); };
-  c.stop = [&p] {
+  c.stop = [&p, stop] {
     StopIfPlaying(p);
     if (p.st.FileOpen != 1) return;
     int32_t start = 0;
     SeekTo(p, start);
+    stop->path = p.st.MovieFileName;
   };
   c.next = [&p] { GoToEntry(p, p.st.PlaylistIndex + 1); };
   c.previous = [&p] { GoToEntry(p, p.st.PlaylistIndex - 1); };
@@ -119,6 +139,8 @@ desk::MediaControls ControlsFor(Player& p) {
   };
   c.setPosition = [&p, rate](int64_t us) { SeekToTime(p, *rate, us); };
   c.setRate = [&p](double r) { SetRate(p, r); };
+  // Both channels at once, as a press on the middle band of the panel's volume meter sets them.
+  c.setVolume = [&p](double v) { VolumeMouseDown(p, 1, 0, float(std::lround(v * 1000.0)), 75); };
   return c;
 }
 

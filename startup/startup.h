@@ -77,6 +77,8 @@ void WireCaptureWindow(Player& p, FormPicture& f);  // the capture window's even
 void PlayDroppedFiles(Player& p, const QStringList& files, const QStringList& others);
 void WireFileDrops(Player& p);  // the main window takes dropped files
 void WireMediaKeys(Player& p);  // the media keys, while a window of the player has the focus
+// The device's video window passes its keys to the main window's handler; its wheel steps frames.
+void WireVideoWindowInput(Player& p);
 // The service, registered on the session bus while it lives; null without a session bus.
 std::unique_ptr<desk::MediaService> StartMediaService(Player& p);
 // A frame's start in microseconds at a frame rate, and back to the nearest frame (0 without a rate).

@@ -192,6 +192,7 @@ void WireWindows(Player& p) {
     WireTimers(p, *f);
     WireLoadAndUnload(p, *f);
     WireHoverHelp(p, *f);  // last: around the move handlers above
+    WireVideoWindowInput(p);
   }
   if (Form2* f = p.win.form2) WireMenu(p, *f);
 }

@@ -1,6 +1,9 @@
 // The capture window: the movie's current frame, drawn by the device into the window's picture box
 // at the size of the picture in the video window, to copy onto the clipboard or save as a bitmap.
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
 
 #include "engine/engine.h"
 #include "mci/mci.h"
@@ -27,6 +30,7 @@ constexpr int kAroundHeight = 50;
 // The largest picture a capture takes (pixels a side, and in all): beyond it the box stays white.
 constexpr int kLargestSide = 16384;
 constexpr qint64 kLargestArea = 8192LL * 8192LL;
+constexpr int kJpegQuality = 95;  // a saved JPEG keeps the frame's detail
 
 
 // The default place, in twips: left of the main window, below it when there is room, else near
@@ -128,8 +132,38 @@ void CopyCapture(Player& p) {
   if (FormPicture* f = p.win.formPicture) ui::CopyPictureToClipboard(f->PictureCapture.Snapshot());
 }
 
-// The name is used as chosen, with no extension added. The file is written whole or not at all:
-// a failed write leaves an existing file as it was and says why; a cancelled dialog saves nothing.
+namespace {
+
+// A name ending in .png is written as PNG, in .jpg or .jpeg as JPEG, any other as a 24-bit bitmap;
+// whole or not at all.
+bool SavePictureFile(const QImage& picture, const QString& name, QString* reason) {
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  const char* format = suffix == QLatin1String("png")                                   ? "PNG"
+                       : suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? "JPEG"
+                                                                                            : nullptr;
+  if (!format) return ui::SaveBitmapFile(picture, name, reason);
+  const auto fail = [reason](const QString& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (picture.isNull()) return fail(QStringLiteral("No picture"));
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  if (!rgb.save(&file, format, format[0] == 'J' ? kJpegQuality : -1)) {
+    const QString why = file.errorString();
+    file.cancelWriting();
+    return fail(why.isEmpty() ? QStringLiteral("Cannot write %1 data").arg(QLatin1String(format)) : why);
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+}  // namespace
+
+// The name is used as chosen (the dialog adds the chosen filter's extension to a bare name); its
+// extension picks the format. The file is written whole or not at all: a failed write leaves an
+// existing file as it was and says why; a cancelled dialog saves nothing.
 void SaveCapture(Player& p) {
   FormPicture* f = p.win.formPicture;
   if (!f) return;
@@ -139,7 +173,7 @@ void SaveCapture(Player& p) {
   const QString name = f->CommonDialog1.FileName;
   if (name.trimmed().isEmpty()) return;
   QString reason;
-  if (ui::SaveBitmapFile(f->PictureCapture.Snapshot(), name, &reason)) return;
+  if (SavePictureFile(f->PictureCapture.Snapshot(), name, &reason)) return;
   ui::CurrentDialogs().Message(FormPicture::tr("キャプチャーImageを保存できませんでした。\n%1\n%2").arg(name, reason),
                                ui::Icon::Exclamation, FormPicture::tr("ORBLPicture"));
 }

@@ -45,7 +45,9 @@ FormPicture::FormPicture() : ui::Window(ui::Scale::Pixels) {
   PictureCapture.SetAutoRedraw(true);
 
   CommonDialog1.DialogTitle = tr("キャプチャーImageの保存");
-  CommonDialog1.Filter = tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp");
+  // The bitmap first, as ever; PNG and JPEG beside it, each written in its format.
+  CommonDialog1.Filter = tr("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp") + QStringLiteral("|") + tr("PNG画像") +
+                         QStringLiteral("|*.png|") + tr("JPEG画像") + QStringLiteral("|*.jpg;*.jpeg");
 }
 
 void FormPicture::ApplyDesignSize() {

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <iterator>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "engine/engine.h"
 #include "mci/mci.h"
 #include "platform/screen.h"
@@ -96,11 +99,41 @@ void StepWindowSize(Player& p, bool larger) {
 
 }  // namespace
 
-void PlaceVideoWindow(Player& p, int16_t anchor) {
+namespace {
+
+// The part of the primary screen that windows may cover (the screen without the desktop's panels),
+// in pixels from the screen's origin.
+QRect WorkArea() {
+  const QRect screen(ui::ScreenLeftPixels(), ui::ScreenTopPixels(), ui::ScreenWidthPixels(),
+                     ui::ScreenHeightPixels());
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return screen;
+  const QRect whole = primary->geometry(), free = primary->availableGeometry();
+  const QRect area = screen.adjusted(free.left() - whole.left(), free.top() - whole.top(),
+                                     free.right() - whole.right(), free.bottom() - whole.bottom());
+  return area.isValid() ? area : screen;
+}
+
+// A window whose picture does not fit the work area gets the largest picture of the same shape
+// that does (the frame extras kept); one that fits keeps its size.
+void FitIntoWorkArea(const Player& p, WhereRect& r) {
+  const QRect area = WorkArea();
+  const int64_t pictureW = int64_t(r.w) - p.st.FrameExtraX, pictureH = int64_t(r.h) - p.st.FrameExtraY;
+  const int64_t roomW = int64_t(area.width()) - p.st.FrameExtraX, roomH = int64_t(area.height()) - p.st.FrameExtraY;
+  if (pictureW <= 0 || pictureH <= 0 || roomW <= 0 || roomH <= 0) return;
+  if (pictureW <= roomW && pictureH <= roomH) return;
+  int64_t w = roomW, h = pictureH * roomW / pictureW;  // the width limits
+  if (h > roomH) h = roomH, w = pictureW * roomH / pictureH;  // the height does
+  r.w = int32_t(std::max<int64_t>(w, 1) + p.st.FrameExtraX);
+  r.h = int32_t(std::max<int64_t>(h, 1) + p.st.FrameExtraY);
+}
+
+void PlaceWindow(Player& p, int16_t anchor, bool fit) {
   if (p.st.FileOpen == 0) return;
   if (anchor < 0 || anchor >= int16_t(std::size(kAnchors))) return;
   WhereRect r;
   if (!QueryWindowRect(r)) return;  // no window to place (a sound-only device)
+  if (fit) FitIntoWorkArea(p, r);
   const int32_t screenW = RoundEven(double(ui::ScreenWidthTwips()) / ui::TwipsPerPixelX());
   const int32_t screenH = RoundEven(double(ui::ScreenHeightTwips()) / ui::TwipsPerPixelY());
   // On the primary screen, wherever it lies on the desktop.
@@ -111,6 +144,14 @@ void PlaceVideoWindow(Player& p, int16_t anchor) {
                   SignedText(r.w) + blank + SignedText(r.h) + QStringLiteral(" wait "));
   if (p.win.form1) p.win.form1->activateWindow();
 }
+
+}  // namespace
+
+void PlaceVideoWindow(Player& p, int16_t anchor) { PlaceWindow(p, anchor, false); }
+
+// A movie larger than the work area opens at the largest size of its shape that fits, centred,
+// so that its title bar is on the screen; the size steps start from there.
+void PlaceOpenedVideoWindow(Player& p) { PlaceWindow(p, 0, true); }
 
 void SizeVideoWindow(Player& p, int32_t u) {
   if (p.st.FileOpen == 0) return;

@@ -11,6 +11,7 @@ namespace orb {
 
 // placement.cpp: placing and sizing the device's video window.
 void PlaceVideoWindow(Player& p, int16_t anchor);  // anchors 0..8
+void PlaceOpenedVideoWindow(Player& p);  // anchor 0, a window larger than the work area fitted into it
 void SizeVideoWindow(Player& p, int32_t u);        // u: position on the size bar
 void SizeBarMouseDown(Player& p, int button, int shift, float x, float y);  // press on Image7
 

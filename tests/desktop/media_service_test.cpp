@@ -16,6 +16,7 @@
 #include "desktop/media_service.h"
 #include "device/movie_device.h"
 #include "mci/interpreter.h"
+#include "mci/mci.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/form1.h"
 #include "shell/form2.h"
@@ -128,6 +129,101 @@ TEST_F(MediaService, NextAndPreviousMoveThroughTheFileListAndTheMetadataFollows)
   EXPECT_EQ(p.st.PlaylistIndex, 2);
   EXPECT_FALSE(p.run.Ended);
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The device's volume read and set from the desktop, also on the panel's meter; a stop reads
+// "Stopped", a pause "Paused"; Next and Previous are offered as far as the file list goes.
+TEST_F(MediaService, VolumeStopAndTheListsEndsAsTheDesktopSeesThem) {
+  const QStringList files = {Make(QStringLiteral("one.avi")), Make(QStringLiteral("two.avi")),
+                             Make(QStringLiteral("three.avi"))};
+  StartUp(p, QStringList(files) << QStringLiteral("/STOP"));
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QString name = service->ServiceName();
+  auto property = [&](const char* what) {
+    QDBusMessage m = QDBusMessage::createMethodCall(name, QStringLiteral("/org/mpris/MediaPlayer2"),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("Get"));
+    m << QStringLiteral("org.mpris.MediaPlayer2.Player") << QString::fromLatin1(what);
+    const QDBusMessage reply = bus.call(m, QDBus::Block);
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+  };
+  auto setVolume = [&](double volume) {
+    QDBusMessage m = QDBusMessage::createMethodCall(name, QStringLiteral("/org/mpris/MediaPlayer2"),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("Set"));
+    m << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("Volume")
+      << QVariant::fromValue(QDBusVariant(volume));
+    bus.call(m, QDBus::Block);
+  };
+  auto deviceVolume = [](const char* channel) {
+    QString answer;
+    mci::mciSendStringA(QStringLiteral("status MovieFile %1 volume").arg(QLatin1String(channel)), answer);
+    return answer;
+  };
+
+  Playerctl({QStringLiteral("volume"), QStringLiteral("0.25")});
+  EXPECT_EQ(deviceVolume("left"), QStringLiteral("250"));
+  EXPECT_EQ(deviceVolume("right"), QStringLiteral("250"));
+  EXPECT_EQ(p.st.VolLeft, 250);
+  EXPECT_EQ(p.st.VolRight, 250);
+  EXPECT_EQ(Playerctl({QStringLiteral("volume")}), QStringLiteral("0.250000"));
+  mci::mciExecute(QStringLiteral("setaudio MovieFile left volume to 600"));  // the device's own mean
+  EXPECT_DOUBLE_EQ(property("Volume").toDouble(), 0.425);
+  setVolume(7.5);
+  EXPECT_EQ(deviceVolume("left"), QStringLiteral("1000"));
+  setVolume(-1);
+  EXPECT_EQ(deviceVolume("right"), QStringLiteral("0"));
+  EXPECT_DOUBLE_EQ(property("Volume").toDouble(), 0.0);
+
+  Playerctl({QStringLiteral("play")});
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+  Playerctl({QStringLiteral("stop")});
+  EXPECT_EQ(p.st.Stopped, 1);
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Stopped"));
+  Playerctl({QStringLiteral("play")});
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+  Playerctl({QStringLiteral("pause")});
+  EXPECT_EQ(Playerctl({QStringLiteral("status")}), QStringLiteral("Paused"));
+
+  EXPECT_EQ(property("CanGoNext").toBool(), true);
+  EXPECT_EQ(property("CanGoPrevious").toBool(), false);
+  Playerctl({QStringLiteral("next")});
+  EXPECT_EQ(p.st.MovieFileName, files[1]);
+  EXPECT_EQ(property("CanGoNext").toBool(), true);
+  EXPECT_EQ(property("CanGoPrevious").toBool(), true);
+  Playerctl({QStringLiteral("next")});
+  EXPECT_EQ(p.st.MovieFileName, files[2]);
+  EXPECT_EQ(property("CanGoNext").toBool(), false);
+  EXPECT_EQ(property("CanGoPrevious").toBool(), true);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A seek on the panel (or by a key) is announced to the desktop as its own seeks are: Seeked with
+// the new position.
+TEST_F(MediaService, APanelSeekIsAnnouncedAsSeeked) {
+  StartUp(p, {Make(QStringLiteral("one.avi")), QStringLiteral("/STOP")});
+  ASSERT_EQ(p.st.FileOpen, 1);
+  QProcess monitor;
+  monitor.start(QStringLiteral("dbus-monitor"),
+                {QStringLiteral("--session"), QStringLiteral("type='signal',member='Seeked'")});
+  ASSERT_TRUE(monitor.waitForStarted(10000));
+  QTest::qWait(1000);  // the monitor is listening
+  QByteArray heard = monitor.readAllStandardOutput();
+  EXPECT_FALSE(heard.contains("member=Seeked")) << heard.toStdString();  // nothing moved yet
+  heard.clear();
+  int32_t target = 40;  // 1.6 s at 25 frames a second
+  SeekTo(p, target);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (heard += monitor.readAllStandardOutput()).contains("int64 1600000"); }, 5000))
+      << heard.toStdString();
+  EXPECT_TRUE(heard.contains("member=Seeked"));
+  // A stopped movie that stays put announces nothing more.
+  heard.clear();
+  QTest::qWait(4 * desk::MediaService::kRefreshMs);
+  heard += monitor.readAllStandardOutput();
+  EXPECT_FALSE(heard.contains("member=Seeked")) << heard.toStdString();
+  monitor.kill();
+  monitor.waitForFinished();
 }
 
 // Calls with no movie, odd positions and rates: nothing breaks and nothing quits.

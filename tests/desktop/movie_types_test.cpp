@@ -31,10 +31,12 @@ TEST(MovieTypes, FirstFilterKeepsItsOwnKindsAndAddsEveryOtherInAnyCase) {
   const QString filter = QStringLiteral("ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;") + beyond + QStringLiteral("|その他|*.*");
   const QStringList patterns = FirstFilterPatterns(filter);
   for (const char* name : {"a.avi", "B.MPG", "c.mp4", "D.MKV", "e.Mov", "f.webm", "g.WMV", "h.ts", "i.m2ts",
-                           "VIDEO_TS.VOB", "j.3gp", "k.m4v", "l.ogv", "m.flv", "n.mts"}) {
+                           "VIDEO_TS.VOB", "j.3gp", "k.m4v", "l.ogv", "m.flv", "n.mts",
+                           // and the sound files the device plays
+                           "voice.wav", "TAKE.WAV", "song.flac", "o.mp3", "p.ogg", "q.m4a", "r.opus"}) {
     EXPECT_TRUE(Matches(patterns, QString::fromLatin1(name))) << name;
   }
-  for (const char* name : {"notes.txt", "song.flac", "archive.tsx", "movie.avi.part"}) {
+  for (const char* name : {"notes.txt", "archive.tsx", "movie.avi.part", "wave.wavx"}) {
     EXPECT_FALSE(Matches(patterns, QString::fromLatin1(name))) << name;
   }
 }

@@ -321,15 +321,41 @@ TEST_F(DeviceTest, AtRestTheCacheReadsAFewFramesAheadAndPlayASecond) {
   Send("close MovieFile");
 }
 
+// A sound-only file has no window: the window commands succeed doing nothing (so that no error box
+// stops play), a full-screen play plays the sound, and no window appears.
 TEST_F(DeviceTest, ASoundOnlyFileHasNoWindowButPlays) {
   Open(TestMovies().sound);
   EXPECT_EQ(Number("length"), 2000);  // positions count milliseconds
-  EXPECT_EQ(Send("where MovieFile window "), uint32_t(mci::kNoWindow));
-  EXPECT_EQ(Send("put MovieFile window at 0 0 10 10"), uint32_t(mci::kNoWindow));
-  EXPECT_EQ(Send("window MovieFile state show"), uint32_t(mci::kNoWindow));
+  const auto shownWindows = [] {
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) shown += w->isVisible() ? 1 : 0;
+    return shown;
+  };
+  const int before = shownWindows();
+  QString answer = QStringLiteral("stale");
+  EXPECT_EQ(Send("where MovieFile window ", &answer), 0u);
+  EXPECT_EQ(answer, QString());
+  EXPECT_EQ(Send("where MovieFile source"), 0u);
+  EXPECT_EQ(Send("put MovieFile window at 0 0 10 10"), 0u);
+  EXPECT_EQ(Send("put MovieFile window "), 0u);
+  EXPECT_EQ(Send("window MovieFile state show"), 0u);
+  EXPECT_EQ(Send("window MovieFile text Sound"), 0u);
+  EXPECT_EQ(Send("window MovieFile sideways"), uint32_t(mci::kBadParameter));  // still read
+  ASSERT_EQ(Send("play MovieFile from 1500 fullscreen"), 0u);
+  EXPECT_EQ(shownWindows(), before);
+  ASSERT_TRUE(PumpUntilStopped(1500));
+  EXPECT_EQ(Number("position"), 2000);
   ASSERT_EQ(Send("play MovieFile from 1800"), 0u);
   ASSERT_TRUE(PumpUntilStopped(1500));
   EXPECT_EQ(Number("position"), 2000);
+  // Its properties tell the sound's format, the channels counted.
+  ASSERT_EQ(Send("configure MovieFile"), 0u);
+  QStringList formats;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "MoviePropertiesDialog" && w->isVisible())
+      for (QLabel* label : w->findChildren<QLabel*>())
+        if (label->text().contains(" Hz")) formats << label->text();
+  EXPECT_EQ(formats, QStringList{QStringLiteral("44100 Hz, 2 channels")});  // no sample format named: no comma
   ASSERT_EQ(Send("seek MovieFile wait to 500"), 0u);
   EXPECT_EQ(Number("position"), 500);
 }

@@ -1,7 +1,12 @@
 #include "tests/engine/engine_fixture.h"
 
+#include <QLineEdit>
+#include <QPainter>
+
 #include "mci/errors.h"
 #include "platform/colors.h"
+#include "platform/screen.h"
+#include "shell/shell.h"
 
 namespace orb {
 namespace {
@@ -162,6 +167,117 @@ TEST_F(Display, LengthTextRescalesTheSeekBar) {
   p.st.TotalLength = 250;
   ShowLength(p, p.st.TotalLength);
   EXPECT_FLOAT_EQ(f.Picture2.ScaleWidth(), 250);
+}
+
+}  // namespace
+}  // namespace orb
+
+namespace orb {
+namespace {
+
+// The position and length boxes of the laid-out panel, in every style mode, with the longest
+// numbers: what a box shows holds every digit of its text. The ink of the box's picture is as wide
+// as the ink of the same text drawn in the same font with room to spare (a cut number shows
+// narrower: its first digits are scrolled out of the box).
+class DisplayDigits : public testing::PlayerFixture {
+ protected:
+  DisplayDigits() {
+    ui::OverrideTwipsPerPixel(15, 15);
+    InitialLayout(p);
+    f.show();
+  }
+  ~DisplayDigits() override { ui::OverrideTwipsPerPixel(0, 0); }
+
+  // The columns from the first to the last that hold the digits' bright green, or -1 for none.
+  static std::pair<int, int> InkColumns(const QImage& image) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (qGreen(image.pixel(x, y)) > 0xA0 && qRed(image.pixel(x, y)) < 0x60) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return {first, last};
+  }
+  static int InkWidth(const QImage& image) {
+    const auto [first, last] = InkColumns(image);
+    return first < 0 ? 0 : last - first + 1;
+  }
+  // The box's text drawn whole in the font the box draws with.
+  static int WholeInkWidth(const ui::TextBox& box) {
+    const auto* edit = box.findChild<QLineEdit*>();
+    QImage room(600, 60, QImage::Format_RGB32);
+    room.fill(qRgb(0, 0x40, 0));
+    QPainter painter(&room);
+    painter.setFont(edit->font());
+    painter.setPen(qRgb(0, 0xFF, 0));
+    painter.drawText(QPointF(20, 40), edit->text());
+    painter.end();
+    return InkWidth(room);
+  }
+  void ExpectWhole(ui::TextBox& box, const QString& text, const std::string& where) {
+    ASSERT_EQ(box.Text(), text) << where;
+    const QImage shown = box.grab().toImage();
+    const auto [first, last] = InkColumns(shown);
+    EXPECT_GT(first, 0) << where << ": the first digit touches the box's left edge";
+    EXPECT_LT(last, shown.width() - 1) << where;
+    EXPECT_NEAR(InkWidth(shown), WholeInkWidth(box), 1) << where << " " << text.toStdString();
+    EXPECT_FLOAT_EQ(box.FontSize(), 9) << where;  // the box keeps its own size
+  }
+};
+
+TEST_F(DisplayDigits, TheLongestNumbersShowWholeInEveryStyleMode) {
+  struct Shown {
+    int32_t length, position;
+    int16_t remain, time;
+    const char* positionMs;  // the device's answers in milliseconds
+    const char* lengthMs;
+    QString text1, text2;
+  };
+  const Shown cases[] = {
+      {9999999, 9999999, 0, 0, "0", "0", "9999999", "9999999"},
+      {9999999, 0, 1, 0, "0", "0", "9999999", "9999999"},
+      {111000, 54696, 0, 0, "0", "0", "54696", "111000"},
+      {10000, 10000, 0, 0, "0", "0", "10000", "10000"},  // a sound counts milliseconds
+      {9999999, 0, 0, 1, "99999900", "99999999", " 99999. 9", " 99999. 9"},
+      {111000, 0, 0, 1, "3700000", "4440000", " 3700. 0", " 4440. 0"},
+      {111000, 0, 1, 1, "0", "99999999", " 99999. 9", " 99999. 9"},
+  };
+  for (int mode : {0, 1, 2, 3, 4, 5}) {
+    ApplyStyleMode(p, int16_t(mode));
+    for (const Shown& c : cases) {
+      Opened(c.length);
+      p.st.ShowRemain = c.remain;
+      p.st.ShowTime = c.time;
+      rec.Answer(QStringLiteral("status MovieFile position"), QString::fromLatin1(c.positionMs));
+      rec.Answer(QStringLiteral("status MovieFile length"), QString::fromLatin1(c.lengthMs));
+      int32_t pos = c.position;
+      ShowPosition(p, pos);
+      ShowLength(p, p.st.TotalLength);
+      const std::string where = "mode " + std::to_string(mode);
+      ExpectWhole(f.Text1, c.text1, where + " Text1");
+      ExpectWhole(f.Text2, c.text2, where + " Text2");
+    }
+  }
+}
+
+// A short number keeps the face at its own width; a new style mode sets the boxes' fonts afresh
+// and the long number they hold is fitted again.
+TEST_F(DisplayDigits, ShortNumbersKeepTheFullFaceAndAModeChangeFitsAgain) {
+  Opened(250);
+  int32_t pos = 12;
+  ShowPosition(p, pos);
+  const auto* edit = f.Text1.findChild<QLineEdit*>();
+  EXPECT_EQ(edit->font().stretch() == 0 ? 100 : edit->font().stretch(), 100);
+  EXPECT_FLOAT_EQ(float(edit->font().pointSizeF()), 9);
+  pos = 9999999;
+  p.st.TotalLength = 9999999;
+  ShowPosition(p, pos);
+  ApplyStyleMode(p, 1);
+  ExpectWhole(f.Text1, QStringLiteral("9999999"), "after mode 1");
+  ApplyStyleMode(p, 4);
+  ExpectWhole(f.Text1, QStringLiteral("9999999"), "after mode 4");
 }
 
 }  // namespace

@@ -263,7 +263,8 @@ TEST_F(OpenClose, DialogOpensTheChosenFileAndPlays) {
   EXPECT_EQ(dialogs.asked[0].filter,
             QStringLiteral("ORBLFiles(Avi,Mpeg)|*.avi;*.mpg;*.mps;*.mpv;*.vbs;*.mpeg;*.mpe;*.m1v;*.m2v;"
                            "*.vob;*.mp4;*.m4v;*.mov;*.qt;*.3gp;*.3g2;*.mkv;*.webm;*.wmv;*.asf;*.ts;*.m2ts;"
-                           "*.mts;*.flv;*.ogv;*.dv;*.mxf|Video for Windows(*.avi)|*.avi|"
+                           "*.mts;*.flv;*.ogv;*.dv;*.mxf;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.m4a;*.aac;"
+                           "*.wma;*.aif;*.aiff;*.mka;*.ac3|Video for Windows(*.avi)|*.avi|"
                            "MPEG Player|*.mpg;*.mps;*.mpv;*.vbs|その他|*.*"));
   EXPECT_EQ(p.st.MovieFileName, QStringLiteral("/films/b.avi"));
   EXPECT_EQ(p.st.FileOpen, 1);

@@ -22,6 +22,8 @@ class Seeking : public testing::PlayerFixture {
   Seeking() {
     Opened(1000);
     rec.AnswerPrefix(kPos, QStringLiteral("0"));
+    // 1001 pixels for 1000 frames: a place in the scale and its frame round alike.
+    f.Picture2.Move(0, 0, 1001, 12);
   }
   // The seek commands sent, without the queries around them.
   QStringList Seeks() const {
@@ -37,13 +39,17 @@ struct RoundCase {
   QString seek;
 };
 
-// The pointer's place on the bar is a frame: rounded with halves to even, clamped to the movie.
-TEST_F(Seeking, SeekBarRoundsHalvesToEvenAndClampsToTheMovie) {
+// The pointer's place on the bar is a frame: its pixels run from the start (the first pixel) to the
+// end (the last), the frame rounded with halves to even and clamped to the movie. A bar of 5 pixels
+// over 10 frames: pixel k arrives at 2k in the scale and is frame 2.5k.
+TEST_F(Seeking, SeekBarRunsFromItsFirstPixelToItsLastRoundingHalvesToEven) {
+  Opened(10);
+  f.Picture2.Move(0, 0, 5, 12);
   const RoundCase cases[] = {
-      {-250, kStart},     {-0.4f, kStart},    {0, kStart},         {0.5f, kStart},
-      {0.51f, SeekWait(1)}, {1.5f, SeekWait(2)}, {2.5f, SeekWait(2)}, {499.49f, SeekWait(499)},
-      {998.5f, SeekWait(998)}, {999.4f, SeekWait(999)}, {999.5f, kEnd}, {1000, kEnd},
-      {1e12f, kEnd},      {-1e12f, kStart},
+      {-250, kStart},       {-0.25f, kStart},      {0, kStart},          {0.25f, kStart},
+      {0.5f, SeekWait(1)},  {1, SeekWait(1)},      {2, SeekWait(2)},     {4, SeekWait(5)},
+      {6, SeekWait(8)},     {7.5f, SeekWait(9)},   {7.625f, kEnd},       {8, kEnd},
+      {10, kEnd},           {1e12f, kEnd},         {-1e12f, kStart},
   };
   for (const RoundCase& c : cases) {
     rec.Clear();
@@ -52,6 +58,23 @@ TEST_F(Seeking, SeekBarRoundsHalvesToEvenAndClampsToTheMovie) {
     SeekBarMouseUp(p, 1, 0, c.x, 5);
     EXPECT_EQ(rec.Sent(), (QStringList{kMode, c.seek, kPos, kMode, c.seek, kPos})) << c.x;
   }
+}
+
+// A click on the bar's last pixel goes to the end, one pixel before it close to the end: a bar of
+// 62 pixels over 250 frames puts its last pixel at 246 in the scale, which is the last frame.
+TEST_F(Seeking, TheBarsLastPixelIsTheEndOfTheMovie) {
+  Opened(250);
+  f.Picture2.Move(0, 0, 62, 12);
+  const auto at = [](int pixel) { return float(pixel) * 250.0f / 62.0f; };
+  rec.Clear();
+  SeekBarMouseDown(p, 1, 0, at(61), 5);
+  SeekBarMouseUp(p, 1, 0, at(61), 5);
+  EXPECT_EQ(Seeks(), (QStringList{kEnd}));
+  rec.Clear();
+  SeekBarMouseDown(p, 1, 0, at(60), 5);
+  SeekBarMouseMove(p, 1, 0, at(31), 5);
+  SeekBarMouseUp(p, 1, 0, at(31), 5);
+  EXPECT_EQ(Seeks(), (QStringList{SeekWait(246), SeekWait(127)}));  // 60 x 250 / 61, 31 x 250 / 61
 }
 
 TEST_F(Seeking, DragStopsAPlayingMovieAndTheReleaseResumesIt) {

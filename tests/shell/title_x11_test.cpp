@@ -99,6 +99,8 @@ class TitleOnX11 : public testing::StartupFixture {
   test::Desktop desktop_;
 };
 
+// A drag of (-300, +200) in twenty steps moves the window by (-300, +200): the point grabbed stays
+// under the pointer, the first step's way included.
 TEST_F(TitleOnX11, DraggingTheTitleMovesTheWindowByTheDrag) {
   StartAt({400, 200});
   const QPoint grab = form1->Label2.mapToGlobal(QPoint(30, 8));
@@ -107,19 +109,19 @@ TEST_F(TitleOnX11, DraggingTheTitleMovesTheWindowByTheDrag) {
   QTest::qWait(300);
   // The move begins with the first move of the pointer (a press alone, as in a double click, leaves
   // the window be); from there the window follows the pointer.
-  const QPoint first = grab + QPoint(1, 1);
-  ASSERT_TRUE(MoveMouse(first));
+  ASSERT_TRUE(MoveMouse(grab + QPoint(-15, 10)));
   QTest::qWait(300);
-  for (int step = 1; step <= 6; ++step) {
-    ASSERT_TRUE(MoveMouse(first + QPoint(10 * step, 8 * step)));
+  for (int step = 2; step <= 20; ++step) {
+    ASSERT_TRUE(MoveMouse(grab + QPoint(-15 * step, 10 * step)));
     QTest::qWait(40);
   }
+  QTest::qWait(200);
   ASSERT_TRUE(Xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form1->frameGeometry().topLeft() == QPoint(460, 248); }, 10000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form1->frameGeometry().topLeft() == QPoint(100, 400); }, 10000))
       << form1->frameGeometry().x() << "," << form1->frameGeometry().y();
-  EXPECT_EQ(form1->LeftTwips(), 460 * ui::TwipsPerPixelX());
-  EXPECT_EQ(form1->TopTwips(), 248 * ui::TwipsPerPixelY());
-  EXPECT_FALSE(form1->Moving());  // the window manager moved it
+  EXPECT_EQ(form1->LeftTwips(), 100 * ui::TwipsPerPixelX());
+  EXPECT_EQ(form1->TopTwips(), 400 * ui::TwipsPerPixelY());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form1->Moving(); }, 10000));  // the release ends the move
 }
 
 TEST_F(TitleOnX11, RightClickOpensTheMenuAtThePointerAndModeFiveGivesTheWideWindow) {
@@ -284,14 +286,14 @@ class PlayerOnX11 : public ::testing::Test {
     return MoveMouse(at) && Xdo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                                  QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
   }
-  // The window moves from the first move of the pointer on: a step of one pixel, then `by`.
+  // The window moves from the first move of the pointer on, that first step's way included: `by`
+  // in eight steps.
   static bool Drag(QPoint from, QPoint by) {
     if (!MoveMouse(from) || !Xdo({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
     QTest::qWait(400);
-    from += QPoint(1, 1);
-    if (!MoveMouse(from)) return false;
+    if (!MoveMouse(from + by / 8)) return false;
     QTest::qWait(400);
-    for (int step = 1; step <= 8; ++step) {
+    for (int step = 2; step <= 8; ++step) {
       if (!MoveMouse(from + by * step / 8)) return false;
       QTest::qWait(40);
     }

@@ -162,8 +162,40 @@ TEST_F(Capture, SaveWritesA24BitBitmapUnderTheGivenName) {
   ASSERT_EQ(dialogs.asked.size(), 2u);
   EXPECT_TRUE(dialogs.asked[0].save);
   EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("キャプチャーImageの保存"));
-  EXPECT_EQ(dialogs.asked[0].filter, QStringLiteral("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp"));
+  EXPECT_EQ(dialogs.asked[0].filter,
+            QStringLiteral("24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp|PNG画像|*.png|JPEG画像|*.jpg;*.jpeg"));
   EXPECT_EQ(dialogs.asked[0].fileName, QString());
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// A name ending in .png or .jpg (any case) is written in that format; every other name as the bitmap.
+TEST_F(Capture, SaveWritesTheFormatTheNameSays) {
+  Open();
+  Seek(42);
+  CaptureFrame(p, CaptureFrom::WindowButton);
+  struct Named {
+    const char* name;
+    QByteArray magic;
+    const char* format;
+  };
+  const Named cases[] = {
+      {"shot.png", QByteArray("\x89PNG", 4), "PNG"},   {"SHOT2.PNG", QByteArray("\x89PNG", 4), "PNG"},
+      {"shot.jpg", QByteArray("\xFF\xD8\xFF", 3), "JPEG"}, {"shot.jpeg", QByteArray("\xFF\xD8\xFF", 3), "JPEG"},
+      {"shot.bmp", QByteArray("BM"), "BMP"},            {"shot.png.txt", QByteArray("BM"), "BMP"},
+  };
+  for (const Named& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    dialogs.QueueAnswer(path);
+    p.win.formPicture->Command3.Click();
+    const QByteArray bytes = Bytes(path);
+    EXPECT_EQ(bytes.left(c.magic.size()), c.magic);
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(bytes, c.format));
+    EXPECT_EQ(back.size(), Captured().size());
+    EXPECT_EQ(moviegen::FrameNumber(back), 42);
+    if (QByteArray(c.format) != "JPEG") EXPECT_TRUE(SamePixels(back, Captured()));
+  }
   EXPECT_TRUE(dialogs.Messages().empty());
 }
 

@@ -1,5 +1,6 @@
 // The transport buttons, the seek bar and section repeat with the real movie device: the device
 // moves the movie, and the frame it draws is read back from its picture.
+#include <cmath>
 #include <algorithm>
 
 #include "panel/panel.h"
@@ -75,24 +76,31 @@ TEST_F(TransportDevice, HoldingForwardDuringPlayWindsAndTheReleasePlaysOn) {
 // the release plays on from there when the movie played at the press.
 TEST_F(TransportDevice, ASeekBarDragEndsOnTheExactFrameUnderThePointer) {
   ASSERT_EQ(form1->Picture2.ScaleWidth(), float(kFrames));
-  SeekBarMouseDown(p, 1, 0, 30.2f, 5);
-  EXPECT_EQ(QueryPosition(), 30);
-  for (float x : {60.0f, 90.5f, 140.0f, -80.0f, 400.0f, 217.6f, 187.4f}) SeekBarMouseMove(p, 1, 0, x, 5);
-  SeekBarMouseUp(p, 1, 0, 187.4f, 5);
-  EXPECT_EQ(QueryPosition(), 187);
-  EXPECT_EQ(Picture(), 187);
+  // The bar's pixels run from the first frame to the last: pixel k arrives at k x frames / width
+  // in the bar's scale and is the frame k x frames / (width - 1), rounded.
+  const int width = form1->Picture2.width();
+  ASSERT_GT(width, 2);
+  const auto at = [&](int pixel) { return float(pixel) * float(kFrames) / float(width); };
+  const auto frame = [&](int pixel) { return int32_t(std::nearbyint(double(pixel) * kFrames / (width - 1))); };
+  SeekBarMouseDown(p, 1, 0, at(8), 5);
+  EXPECT_EQ(QueryPosition(), frame(8));
+  for (int pixel : {16, 24, 37, -20, 3 * width, width - 1, 50}) SeekBarMouseMove(p, 1, 0, at(pixel), 5);
+  SeekBarMouseUp(p, 1, 0, at(50), 5);
+  EXPECT_EQ(QueryPosition(), frame(50));
+  EXPECT_EQ(Picture(), frame(50));
   EXPECT_EQ(Status("mode"), QStringLiteral("stopped"));
 
   PlayMovie(p);
-  SeekBarMouseDown(p, 1, 0, 40, 5);
+  SeekBarMouseDown(p, 1, 0, at(10), 5);
   EXPECT_EQ(Status("mode"), QStringLiteral("stopped"));
-  SeekBarMouseMove(p, 1, 0, 75.5f, 5);
-  EXPECT_EQ(QueryPosition(), 76);
-  EXPECT_EQ(Picture(), 76);
-  SeekBarMouseUp(p, 1, 0, 75.5f, 5);
+  SeekBarMouseMove(p, 1, 0, at(20), 5);
+  const int32_t there = frame(20);
+  EXPECT_EQ(QueryPosition(), there);
+  EXPECT_EQ(Picture(), there);
+  SeekBarMouseUp(p, 1, 0, at(20), 5);
   EXPECT_EQ(Status("mode"), QStringLiteral("playing"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QueryPosition() > 76; }, kDeadlineMs));
-  EXPECT_LT(QueryPosition(), 76 + 100);  // from the new place, not from where it was
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QueryPosition() > there; }, kDeadlineMs));
+  EXPECT_LT(QueryPosition(), there + 100);  // from the new place, not from where it was
   StopMovie(p);
   EXPECT_TRUE(dialogs.shown.empty());
 }
