@@ -78,6 +78,12 @@ bool MovieSession::ReadPosition(const QString& word, int& frame) const {
   return true;
 }
 
+QString MovieSession::StartTimecode() const {
+  if (!info_.startTimecode.isEmpty()) return info_.startTimecode;
+  const bool drop = info_.fpsDen == 1001 && (info_.fpsNum == 30000 || info_.fpsNum == 60000);
+  return drop ? QStringLiteral("00:00:00;00") : QStringLiteral("00:00:00:00");
+}
+
 QString MovieSession::FormatPosition(int frame) const {
   if (!milliseconds_) return QString::number(frame);
   return QString::number(std::llround(frame * 1000.0 / info_.Fps()));
@@ -113,6 +119,7 @@ uint32_t MovieSession::Play(const mci::Command& c, QString&) {
   if (fullScreen && !info_.HasVideo()) return Fail(mci::kNoWindow, "The file has no pictures.");
   if (ContinuesPlay(hasFrom, direction, fullScreen, c.wait)) {
     clock_.SetEnd(end);
+    StartLoop(LoopsOver(start, end, direction, false));
     return mci::kOk;
   }
   return StartPlay(start, end, direction, fullScreen, c.wait);
@@ -205,6 +212,10 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"current track", [] { return QStringLiteral("1"); }},
       {"nominal frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       {"frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
+      // The first frame's timecode as the movie carries it; from zero when it carries none.
+      {"start timecode", [&] { return StartTimecode(); }},
+      {"loop", [&] { return loopFirst_ > loopLast_ ? QStringLiteral("off")
+                                                   : FormatPosition(loopFirst_) + ' ' + FormatPosition(loopLast_); }},
       {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
   };
   for (const auto& e : items)
@@ -250,7 +261,7 @@ uint32_t MovieSession::Capability(const mci::Command& c, QString& answer) {
   return Fail(mci::kBadParameter, "The movie device has no capability \"" + c.args.join(' ') + "\".");
 }
 
-// set [time format frames|milliseconds|ms] [seek exactly on|off] [speed N] [audio all on|off]
+// set [time format frames|milliseconds|ms] [seek exactly on|off] [speed N] [loop from A to B|off]
 uint32_t MovieSession::Set(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
   if (w.isEmpty()) return Fail(mci::kMissingParameter, "set needs an item");
@@ -277,6 +288,24 @@ uint32_t MovieSession::Set(const mci::Command& c, QString&) {
       } else {
         CueSound();
       }
+    } else if (w[i] == "loop" && i + 1 < w.size() && w[i + 1] == "off") {
+      ++i;
+      if (looping_) {  // the play under way ends at the section's far end, as it was sent
+        const int end = clock_.Direction() > 0 ? loopLast_ : loopFirst_;
+        StartLoop(false);
+        clock_.SetEnd(end);
+      }
+      loopFirst_ = 0, loopLast_ = -1;
+    } else if (w[i] == "loop" && i + 4 < w.size() && w[i + 1] == "from" && w[i + 3] == "to") {
+      // The section a play inside it towards its far end goes round: it shows the last frame,
+      // then the first (backward the first, then the last), with no frame outside it.
+      int first = 0, last = 0;
+      if (!ReadPosition(w[i + 2], first) || !ReadPosition(w[i + 4], last))
+        return Fail(mci::kBadInteger, c.args.mid(i + 1).join(' '));
+      if (first < 0 || last > info_.frameCount || first >= last)
+        return Fail(mci::kOutOfRange, QStringLiteral("A loop runs forward inside the movie's %1 frames.").arg(info_.frameCount));
+      i += 4;
+      loopFirst_ = first, loopLast_ = last;
     } else {
       return Fail(mci::kBadParameter, c.args[i]);
     }

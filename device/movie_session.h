@@ -71,6 +71,7 @@ class MovieSession : public mci::Device {
   // Positions and time formats (movie_commands.cpp).
   bool ReadPosition(const QString& word, int& frame) const;
   QString FormatPosition(int frame) const;
+  QString StartTimecode() const;
   uint32_t Fail(uint32_t code, const QString& detail);
 
   // Play and presentation (movie_playback.cpp).
@@ -82,6 +83,11 @@ class MovieSession : public mci::Device {
   void Tick();
   void ReleaseHold(double nowMs);
   void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
+  // The section the device loops over ("set ... loop from A to B"): whether a play from `from`
+  // to `to` in `direction` goes round it, and going round it once its clock has passed the end.
+  bool LoopsOver(int from, int to, int direction, bool wait) const;
+  void StartLoop(bool loops);
+  void WrapLoop(double nowMs);
   void OnFocusFrame();
   bool ShowFrame(int frame);
   void Present(FramePtr picture, int frame);
@@ -122,6 +128,8 @@ class MovieSession : public mci::Device {
   QSize display_;            // the pictures' display size (pixel aspect and turn applied)
   FramePtr shown_;           // the picture on screen
   int shownFrame_ = -1;      // its frame number
+  int loopFirst_ = 0, loopLast_ = -1;  // the section to loop over (none while first > last)
+  bool looping_ = false;     // the play under way goes round the section
   bool behind_ = false;      // a seek's exact picture is still being decoded (a stand-in shows)
   double lastSeekMs_ = 0;    // when the last seek came
   QString detail_;           // explanation of the last failure

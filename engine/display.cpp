@@ -2,7 +2,10 @@
 // Picture2, and the two labels that switch them ("Now"/"Rem", "Frame"/"Time").
 #include <cstdint>
 
+#include <QCoreApplication>
+
 #include "engine/engine.h"
+#include "engine/timecode.h"
 #include "mci/mci.h"
 #include "shell/form1.h"
 
@@ -54,6 +57,13 @@ QString LengthTimeText() {
   return text;
 }
 
+// The timecode form: the current frame's timecode from the movie's start timecode, the remaining
+// part and the length as durations from 00:00:00:00.
+QString PositionTimecodeText(const Player& p, int32_t pos) {
+  if (p.st.ShowRemain == 1) return TimecodeText(int64_t(p.st.TotalLength) - pos, p.study.Rate);
+  return TimecodeText(p.study.StartFrame + pos, p.study.Rate);
+}
+
 }  // namespace
 
 void ShowPosition(Player& p, int32_t& pos) {
@@ -61,6 +71,7 @@ void ShowPosition(Player& p, int32_t& pos) {
   Form1* f = p.win.form1;
   if (!f) return;
   DrawSeekBar(*f, p.st.TotalLength, pos);
+  if (p.study.ShowTimecode) return f->Text1.SetText(PositionTimecodeText(p, pos));
   if (p.st.ShowTime == 0) {
     const int64_t shown = p.st.ShowRemain == 1 ? int64_t(p.st.TotalLength) - pos : pos;
     f->Text1.SetText(QString::number(shown));
@@ -73,6 +84,10 @@ void ShowLength(Player& p, int32_t& len) {
   if (len < 0) len = 0;
   Form1* f = p.win.form1;
   if (!f) return;
+  if (p.study.ShowTimecode) {
+    ReadTimecodeFacts(p);  // a new movie's rate and start
+    return f->Text2.SetText(TimecodeText(len, p.study.Rate));
+  }
   f->Text2.SetText(p.st.ShowTime == 0 ? QString::number(len) : LengthTimeText());
 }
 
@@ -89,7 +104,19 @@ void ClickNowRem(Player& p) {
 void ClickFrameTime(Player& p) {
   Form1* f = p.win.form1;
   if (!f) return;
-  p.st.ShowTime = p.st.ShowTime == 1 ? 0 : 1;
+  if (p.study.DeviceTimecode && p.st.ShowTime == 1) {
+    // Time goes on to the timecode (shown with ShowTime 0), which goes back to frames.
+    p.st.ShowTime = 0;
+    p.study.ShowTimecode = true;
+    f->Label6.SetCaption(QCoreApplication::translate("Form1", "TC"));
+    if (p.st.FileOpen != 1) return;
+    ShowLength(p, p.st.TotalLength);
+    int32_t pos = QueryPosition();
+    return ShowPosition(p, pos);
+  }
+  const bool fromTimecode = p.study.ShowTimecode;
+  p.study.ShowTimecode = false;
+  p.st.ShowTime = p.st.ShowTime == 1 || fromTimecode ? 0 : 1;
   f->Label6.SetCaption(p.st.ShowTime == 1 ? QStringLiteral("Time") : QStringLiteral("Frame"));
   if (p.st.FileOpen != 1) return;
   ShowLength(p, p.st.TotalLength);

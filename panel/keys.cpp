@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "engine/engine.h"
+#include "panel/goto_entry.h"
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -167,6 +168,7 @@ const MovieKey kMovieKeys[] = {
     {{'F', ui::kVkSubtract}, [](Player&, Form1& f) { PressSizeBar(f, 300); }},  // smaller
     {{'G', ui::kVkAdd}, [](Player&, Form1& f) { PressSizeBar(f, 400); }},       // larger
     {{'H', ui::kVkDecimal}, [](Player&, Form1& f) { PressSizeBar(f, 600); }},   // full screen
+    {{'Y'}, [](Player& p, Form1&) { OpenGoToEntry(p); }},  // go to a frame, a time or a timecode
 };
 
 // The keypad's digits place the video window as they lie on the pad: 5 the centre, 7 top left ...
