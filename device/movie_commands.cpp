@@ -371,11 +371,23 @@ uint32_t MovieSession::Put(const mci::Command& c, QString&) {
   return mci::kOk;  // the geometry is the widget's at once: "wait" has nothing to wait for
 }
 
-// window state show|hide|minimize|maximize|restore|normal | window text T
+// window state show|hide|minimize|maximize|restore|normal | window text T | window zoom in|out|whole
 uint32_t MovieSession::Window(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
   if (!window_) return Fail(mci::kNoWindow, "The file has no pictures.");
   if (w.size() == 2 && w[0] == "text") return window_->setWindowTitle(c.args[1]), mci::kOk;
+  // window zoom in|out|whole: the picture zoomed a step around the window's centre, or whole
+  // again, in the window and in full screen.
+  if (w.size() == 2 && w[0] == "zoom") {
+    const int steps = w[1] == "in" ? 1 : w[1] == "out" ? -1 : 0;
+    if (steps == 0 && w[1] != "whole") return Fail(mci::kBadParameter, c.args[1]);
+    for (VideoView* view : {window_.get(), fullScreen_.get()}) {
+      if (!view) continue;
+      if (steps) view->Zoom(steps);
+      else view->WholePicture();
+    }
+    return mci::kOk;
+  }
   if (w.size() != 2 || w[0] != "state") return Fail(mci::kBadParameter, c.args.join(' '));
   const struct {
     const char* state;

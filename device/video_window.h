@@ -13,6 +13,7 @@
 
 #include "device/ff_util.h"
 #include "device/frame_image.h"
+#include "device/picture_view.h"
 
 namespace dev {
 
@@ -42,6 +43,11 @@ class VideoView : public QWidget {
   void PlaceOuter(QRect outer);
   // Runs when the full-screen window should give way to the normal one (Esc, double click).
   void SetOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
+  // Zoom for looking at pixels: steps in (+) or out (-) around the window's centre, or back to
+  // the whole picture. Ctrl and the wheel zoom around the pointer, the middle button pans.
+  void Zoom(int steps);
+  void WholePicture();
+  const PictureZoom& ZoomState() const { return zoom_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -61,6 +67,8 @@ class VideoView : public QWidget {
   QTimer pointerRest_;  // full screen: hides the pointer when it runs out
   QMargins extents_;    // the window manager's decorations, as last learnt
   bool extentsKnown_ = false;
+  PictureZoom zoom_;
+  PictureViewInput* zoomInput_ = nullptr;  // owned by the window
 };
 
 }  // namespace dev

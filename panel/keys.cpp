@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "engine/engine.h"
+#include "mci/mci.h"
 #include "panel/goto_entry.h"
 #include "panel/panel.h"
 #include "platform/keys.h"
@@ -149,6 +150,12 @@ void PressSizeBar(Form1& f, int u) {
   Raise(f.Image7.MouseDown, ui::kLeftButton, kNoShift, float(column), 10);
 }
 
+// The picture zoomed in the video window; a device without windows keeps quiet about it.
+void ZoomPicture(const char* how) {
+  QString answer;
+  mci::mciSendStringA(QStringLiteral("window MovieFile zoom ") + QLatin1String(how), answer);
+}
+
 struct MovieKey {
   std::initializer_list<int> codes;
   void (*act)(Player& p, Form1& f);
@@ -169,6 +176,9 @@ const MovieKey kMovieKeys[] = {
     {{'G', ui::kVkAdd}, [](Player&, Form1& f) { PressSizeBar(f, 400); }},       // larger
     {{'H', ui::kVkDecimal}, [](Player&, Form1& f) { PressSizeBar(f, 600); }},   // full screen
     {{'Y'}, [](Player& p, Form1&) { OpenGoToEntry(p); }},  // go to a frame, a time or a timecode
+    {{ui::kVkBracketRight}, [](Player&, Form1&) { ZoomPicture("in"); }},   // ]
+    {{ui::kVkBracketLeft}, [](Player&, Form1&) { ZoomPicture("out"); }},   // [
+    {{ui::kVkBackslash}, [](Player&, Form1&) { ZoomPicture("whole"); }},   // \ the whole picture
 };
 
 // The keypad's digits place the video window as they lie on the pad: 5 the centre, 7 top left ...
