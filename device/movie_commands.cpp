@@ -214,6 +214,9 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       // The first frame's timecode as the movie carries it; from zero when it carries none.
       {"start timecode", [&] { return StartTimecode(); }},
+      {"timecode", [&] { return TimecodeOf(CurrentPosition()); }},
+      // The facts of the frame on screen, as the corner shows them, on one line.
+      {"frame facts", [&] { return FrameFacts(shownFrame_, shown_).replace('\n', QStringLiteral("  ")); }},
       {"loop", [&] { return loopFirst_ > loopLast_ ? QStringLiteral("off")
                                                    : FormatPosition(loopFirst_) + ' ' + FormatPosition(loopLast_); }},
       {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
@@ -388,6 +391,16 @@ uint32_t MovieSession::Window(const mci::Command& c, QString&) {
     }
     return mci::kOk;
   }
+  // window facts on|off|everywhere: the frame facts in the picture's corner, on the screen, or
+  // in captures and updates too.
+  if (w.size() == 2 && w[0] == "facts") {
+    if (w[1] == "on") factsMode_ = FactsMode::kScreen;
+    else if (w[1] == "off") factsMode_ = FactsMode::kOff;
+    else if (w[1] == "everywhere") factsMode_ = FactsMode::kEverywhere;
+    else return Fail(mci::kBadParameter, c.args[1]);
+    ShowFacts();
+    return mci::kOk;
+  }
   if (w.size() != 2 || w[0] != "state") return Fail(mci::kBadParameter, c.args.join(' '));
   const struct {
     const char* state;
@@ -420,7 +433,7 @@ uint32_t MovieSession::Update(const mci::Command& c, QString&) {
   if (!surface) return Fail(mci::kNoSurface, QStringLiteral("hdc %1").arg(handle));
   const FramePtr picture = CurrentPicture();
   if (!picture) return Fail(mci::kNoWindow, "The file has no pictures.");
-  surface->DrawFrame(converter_.ToImage(*picture));
+  surface->DrawFrame(WithFacts(converter_.ToImage(*picture), PictureFrame(CurrentPosition()), picture));
   return mci::kOk;
 }
 
@@ -432,7 +445,7 @@ uint32_t MovieSession::Capture(const mci::Command& c, QString&) {
   if (ext != "png" && ext != "bmp") return Fail(mci::kBadParameter, "Capture writes .png or .bmp files: " + file);
   const FramePtr picture = CurrentPicture();
   if (!picture) return Fail(mci::kNoWindow, "The file has no pictures.");
-  QImage image = converter_.ToImage(*picture);
+  QImage image = WithFacts(converter_.ToImage(*picture), PictureFrame(CurrentPosition()), picture);
   if (ext == "bmp") image = image.convertToFormat(QImage::Format_RGB888);  // 24-bit BMP
   if (!image.save(file, ext == "bmp" ? "BMP" : "PNG")) return Fail(mci::kCannotWriteFile, file);
   return mci::kOk;

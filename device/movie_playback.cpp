@@ -89,6 +89,7 @@ bool MovieSession::ShowFrame(int frame) {
 void MovieSession::Present(FramePtr picture, int frame) {
   shown_ = std::move(picture);
   shownFrame_ = frame;
+  if (factsMode_ != FactsMode::kOff) ShowFacts();
   if (window_) window_->SetFrame(shown_);
   if (fullScreen_) fullScreen_->SetFrame(shown_);
 }
@@ -311,6 +312,7 @@ void MovieSession::EnterFullScreen() {
     fullScreen_->setGeometry(screen->geometry());
   }
   fullScreen_->SetFrame(shown_);
+  if (factsMode_ != FactsMode::kOff) fullScreen_->SetFacts(window_ ? window_->Facts() : QString());
   fullScreen_->showFullScreen();
   fullScreen_->activateWindow();
 }

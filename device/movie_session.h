@@ -35,6 +35,8 @@ struct MovieDeviceType {
 };
 
 enum class PlayMode { kStopped, kPaused, kPlaying };
+// The frame facts in the picture's corner: not shown, on the screen only, or in captures too.
+enum class FactsMode { kOff, kScreen, kEverywhere };
 
 class MovieSession : public mci::Device {
  public:
@@ -72,6 +74,13 @@ class MovieSession : public mci::Device {
   bool ReadPosition(const QString& word, int& frame) const;
   QString FormatPosition(int frame) const;
   QString StartTimecode() const;
+  QString TimecodeOf(int frame) const;
+
+  // The frame facts (frame_facts.cpp).
+  const std::vector<int64_t>& FramePts();
+  QString FrameFacts(int frame, const FramePtr& picture);
+  void ShowFacts();
+  QImage WithFacts(QImage image, int frame, const FramePtr& picture);
   uint32_t Fail(uint32_t code, const QString& detail);
 
   // Play and presentation (movie_playback.cpp).
@@ -128,6 +137,10 @@ class MovieSession : public mci::Device {
   QSize display_;            // the pictures' display size (pixel aspect and turn applied)
   FramePtr shown_;           // the picture on screen
   int shownFrame_ = -1;      // its frame number
+  FactsMode factsMode_ = FactsMode::kOff;
+  std::vector<int64_t> framePts_;  // the frames' presentation times, once read
+  int64_t firstPts_ = 0;           // the first of them
+  bool framePtsRead_ = false;
   int loopFirst_ = 0, loopLast_ = -1;  // the section to loop over (none while first > last)
   bool looping_ = false;     // the play under way goes round the section
   bool behind_ = false;      // a seek's exact picture is still being decoded (a stand-in shows)

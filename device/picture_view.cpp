@@ -1,6 +1,7 @@
 #include "device/picture_view.h"
 
 #include <QMouseEvent>
+#include <QFont>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
@@ -58,6 +59,22 @@ void DrawZoomed(QPainter& painter, const QImage& image, const PictureZoom& zoom,
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom.Factor() < 2);
   painter.drawImage(target, image, QRectF(source));
+  painter.restore();
+}
+
+void DrawFacts(QPainter& painter, QRect area, const QString& facts) {
+  if (facts.isEmpty() || area.isEmpty()) return;
+  painter.save();
+  QFont font(QStringLiteral("Monospace"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(std::clamp(area.height() / 18, 9, 16));
+  painter.setFont(font);
+  const int margin = font.pixelSize() / 2;
+  const QRect text = painter.fontMetrics().boundingRect(area, Qt::AlignLeft | Qt::AlignTop, facts)
+                         .translated(margin * 2, margin * 2);
+  painter.fillRect(text.adjusted(-margin, -margin / 2, margin, margin / 2), QColor(0, 0, 0, 170));
+  painter.setPen(Qt::white);
+  painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, facts);
   painter.restore();
 }
 

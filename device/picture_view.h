@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QString>
 #include <functional>
 
 class QPainter;
@@ -55,5 +56,8 @@ class PictureViewInput : public QObject {
   bool panning_ = false;
   QPointF last_;
 };
+
+// The frame facts drawn in a corner of the picture (the window's, or a capture's when asked).
+void DrawFacts(QPainter& painter, QRect area, const QString& facts);
 
 }  // namespace dev

@@ -106,6 +106,12 @@ void VideoView::Zoom(int steps) {
   update();
 }
 
+void VideoView::SetFacts(const QString& facts) {
+  if (facts == facts_) return;
+  facts_ = facts;
+  if (isVisible()) update();
+}
+
 void VideoView::WholePicture() {
   zoom_.Reset();
   update();
@@ -123,7 +129,8 @@ void VideoView::paintEvent(QPaintEvent*) {
   const QRect target = PictureRect();
   if (zoom_.Zoomed() && frame_) {  // the picture at its own size, drawn zoomed
     painter.fillRect(rect(), Qt::black);
-    return DrawZoomed(painter, converter_.ToImage(*frame_), zoom_, target, size());
+    DrawZoomed(painter, converter_.ToImage(*frame_), zoom_, target, size());
+    return DrawFacts(painter, rect().intersected(target), facts_);
   }
   QImage image = frame_ ? converter_.ToImage(*frame_, target.size()) : QImage();
   // A window too large to convert for: the picture at its own size, scaled by the painter.
@@ -133,6 +140,7 @@ void VideoView::paintEvent(QPaintEvent*) {
   for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
   if (image.size() == target.size()) painter.drawImage(target.topLeft(), image);
   else painter.drawImage(target, image);
+  DrawFacts(painter, target, facts_);
 }
 
 void VideoView::keyPressEvent(QKeyEvent* event) {

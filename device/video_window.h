@@ -48,6 +48,9 @@ class VideoView : public QWidget {
   void Zoom(int steps);
   void WholePicture();
   const PictureZoom& ZoomState() const { return zoom_; }
+  // The frame facts in the picture's corner (none: empty).
+  void SetFacts(const QString& facts);
+  const QString& Facts() const { return facts_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,6 +71,7 @@ class VideoView : public QWidget {
   QMargins extents_;    // the window manager's decorations, as last learnt
   bool extentsKnown_ = false;
   PictureZoom zoom_;
+  QString facts_;
   PictureViewInput* zoomInput_ = nullptr;  // owned by the window
 };
 

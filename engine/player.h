@@ -58,6 +58,7 @@ struct Study {
   TimecodeRate Rate;           // the open movie's, read when the timecode form shows
   int64_t StartFrame = 0;      // its first frame's timecode, counted in frames
   double Fps = 0;              // its frames a second (0: not told)
+  int16_t Facts = 0;           // frame facts on the picture: 0 none, 1 on the screen, 2 in captures too
 };
 
 struct Player {

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "mci/mci.h"
+#include "panel/facts_key.h"
 #include "panel/goto_entry.h"
 #include "panel/panel.h"
 #include "platform/keys.h"
@@ -243,6 +244,7 @@ void MainKeyDown(Player& p, int& keyCode, int shift) {
   if (NoMovieKey(p, *f, code, shift)) return;
   if (ArrowOrSpaceKey(p, *f, code, shift)) return;
   if (p.st.FileOpen != 1) return;
+  if (FactsKeyDown(p, code, shift)) return;
   MovieKeyDown(p, *f, code);
 }
 
