@@ -99,6 +99,14 @@ int CacheWorker::NextWanted() const {
   // again from the group's keyframe. Play reads a second ahead; going backward, every frame back
   // costs a decode from its group's keyframe, so the budget is filled.
   const bool atRest = f.direction > 0 && !f.playing;
+  if (f.playing && f.loopFirst <= position && position <= f.loopLast) {
+    // Looping play: ahead runs to the section's far end and on from its other end.
+    const int toEnd = f.direction > 0 ? f.loopLast - position + 1 : position - f.loopFirst + 1;
+    const int ahead = ScanWanted(position, f.direction, std::min(capacity, toEnd));
+    if (ahead >= 0 || capacity <= toEnd) return ahead;
+    return ScanWanted(f.direction > 0 ? f.loopFirst : f.loopLast, f.direction,
+                      std::min(capacity - toEnd, f.loopLast - f.loopFirst + 1 - toEnd));
+  }
   const int ahead = ScanWanted(position, f.direction, atRest ? kRestAheadFrames + 1 : capacity);
   if (ahead >= 0) return ahead;
   // Going backward, the frames behind are the ones just shown: they are read only into free

@@ -33,6 +33,9 @@ int64_t CacheBudgetFor(int64_t frameBytes, double fps, int longestGroup, int64_t
 
 // How soon frame `frame` is wanted at `position` playing in `direction` (+1 or -1); 0 is now.
 int64_t WantRank(int frame, int position, int direction);
+// The same while play loops over the frames first..last: the section's frames rank by how soon
+// play comes round to them, the frames outside it after every frame inside.
+int64_t LoopRank(int frame, int position, int direction, int first, int last);
 
 class FrameCache {
  public:
@@ -42,6 +45,8 @@ class FrameCache {
 
   void SetBudget(int64_t bytes);
   void SetFocus(int position, int direction);
+  // Play loops over first..last (inclusive) from now on; first > last: it does not.
+  void SetLoop(int first, int last);
   int64_t Budget() const { return budget_; }
   int64_t UsedBytes() const { return used_; }
   int Count() const { return int(frames_.size()); }
@@ -67,12 +72,15 @@ class FrameCache {
   std::map<int, Entry>::iterator Worst();
   std::map<int, Entry>::const_iterator Worst() const;
   void EvictFor(int64_t rank, int64_t bytes);
+  int64_t Rank(int frame) const;
+  bool Looping() const { return loopFirst_ <= loopLast_; }
 
   std::map<int, Entry> frames_;
   int64_t budget_;      // bytes the frames may take
   int64_t used_ = 0;    // bytes they take
   int position_ = 0;    // focus frame
   int direction_ = 1;   // +1 forward, -1 backward
+  int loopFirst_ = 0, loopLast_ = -1;  // the frames play loops over (none while first > last)
 };
 
 }  // namespace dev

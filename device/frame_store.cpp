@@ -55,6 +55,17 @@ void FrameStore::SetPlaying(bool playing) {
   work.notify_all();
 }
 
+void FrameStore::SetLoop(int first, int last) {
+  {
+    std::lock_guard lock(mutex);
+    if (focus.loopFirst == first && focus.loopLast == last) return;
+    focus.loopFirst = first;
+    focus.loopLast = last;
+    cache.SetLoop(first, last);
+  }
+  work.notify_all();
+}
+
 FramePtr FrameStore::Find(int frame) {
   std::lock_guard lock(mutex);
   return std::static_pointer_cast<const VideoFrame>(cache.Find(frame));

@@ -22,6 +22,8 @@ struct Focus {
   int direction = 1;        // +1 forward, -1 backward
   uint64_t generation = 0;  // bumped by every seek and turn; work for an older one is stale
   bool playing = false;     // play reads a second ahead; at rest a few frames ahead do
+  int loopFirst = 0, loopLast = -1;  // play loops over these frames (none while first > last):
+                                     // after the last one ahead comes the first
 };
 
 // The first picture of the keyframe group the worker decodes the focus frame from: shown while
@@ -46,6 +48,7 @@ class FrameStore {
   void Seek(int position, int direction);
   void Advance(int position);
   void SetPlaying(bool playing);
+  void SetLoop(int first, int last);  // first > last: play does not loop
   FramePtr Find(int frame);
   // The group keyframe decoded for the current seek, or null (then *frame is -1).
   FramePtr KeyOfSeek(int* frame);

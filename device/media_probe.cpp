@@ -218,6 +218,20 @@ void ReadVideoInfo(AVFormatContext* fmt, MediaInfo& info) {
   if (matrix) info.turn = QuarterTurn(av_display_rotation_get(matrix));
 }
 
+// The container's start timecode: on the video stream, the file, or a stream of its own (the
+// timecode track of MP4 and MOV files).
+QString ReadStartTimecode(const AVFormatContext* fmt, int videoStream) {
+  const auto tagOf = [](const AVDictionary* d) -> QString {
+    const AVDictionaryEntry* e = av_dict_get(d, "timecode", nullptr, 0);
+    return e && e->value ? QString::fromUtf8(e->value).trimmed() : QString();
+  };
+  if (QString tc = tagOf(fmt->streams[videoStream]->metadata); !tc.isEmpty()) return tc;
+  if (QString tc = tagOf(fmt->metadata); !tc.isEmpty()) return tc;
+  for (unsigned i = 0; i < fmt->nb_streams; ++i)
+    if (QString tc = tagOf(fmt->streams[i]->metadata); !tc.isEmpty()) return tc;
+  return {};
+}
+
 void ReadAudioInfo(AVFormatContext* fmt, MediaInfo& info) {
   const AVCodecParameters* par = fmt->streams[info.audioStream]->codecpar;
   info.audioCodec = CodecName(par->codec_id);
@@ -631,6 +645,7 @@ uint32_t OpenMedia(const QString& path, MediaInfo& info, QString& reason, MediaR
     return mci::kOk;
   }
   ReadVideoInfo(fmt, info);
+  info.startTimecode = ReadStartTimecode(fmt, info.videoStream);
   if (!info.videoParameters) return reason = "Out of memory.", mci::kDeviceFailed;
   if (info.width <= 0 || info.height <= 0)
     return reason = "The movie's picture size is unknown.", mci::kUnsupportedFormat;

@@ -56,6 +56,10 @@ struct MediaInfo {
   // False when `index` holds the start of a big file only (the rest is read in the background):
   // frameCount is then the count the timestamps give, and stays what the session answers.
   bool indexComplete = true;
+  // The timecode of the first frame the file carries (an MP4/MOV timecode track, MXF, DV, an
+  // MPEG-2 GOP header, H.264/HEVC picture timing), as "HH:MM:SS:FF" (";" before the frames when
+  // drop-frame); empty when it carries none.
+  QString startTimecode;
 
   bool HasVideo() const { return videoStream >= 0; }
   bool HasAudio() const { return audioStream >= 0; }

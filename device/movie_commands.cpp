@@ -79,6 +79,12 @@ bool MovieSession::ReadPosition(const QString& word, int& frame) const {
   return true;
 }
 
+QString MovieSession::StartTimecode() const {
+  if (!info_.startTimecode.isEmpty()) return info_.startTimecode;
+  const bool drop = info_.fpsDen == 1001 && (info_.fpsNum == 30000 || info_.fpsNum == 60000);
+  return drop ? QStringLiteral("00:00:00;00") : QStringLiteral("00:00:00:00");
+}
+
 QString MovieSession::FormatPosition(int frame) const {
   if (!milliseconds_) return QString::number(frame);
   return QString::number(std::llround(frame * 1000.0 / info_.Fps()));
@@ -115,6 +121,7 @@ uint32_t MovieSession::Play(const mci::Command& c, QString&) {
   if (!fullScreen && window_) window_->ShowIfClosed();  // the picture comes back with play
   if (ContinuesPlay(hasFrom, direction, fullScreen, c.wait)) {
     clock_.SetEnd(end);
+    StartLoop(LoopsOver(start, end, direction, false));
     return mci::kOk;
   }
   return StartPlay(start, end, direction, fullScreen, c.wait);
@@ -215,6 +222,13 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"current track", [] { return QStringLiteral("1"); }},
       {"nominal frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       {"frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
+      // The first frame's timecode as the movie carries it; from zero when it carries none.
+      {"start timecode", [&] { return StartTimecode(); }},
+      {"timecode", [&] { return TimecodeOf(CurrentPosition()); }},
+      // The facts of the frame on screen, as the corner shows them, on one line.
+      {"frame facts", [&] { return FrameFacts(shownFrame_, shown_).replace('\n', QStringLiteral("  ")); }},
+      {"loop", [&] { return loopFirst_ > loopLast_ ? QStringLiteral("off")
+                                                   : FormatPosition(loopFirst_) + ' ' + FormatPosition(loopLast_); }},
       {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
       // The device's own items. The length the whole file's index gives, once it is known
       // ("unknown" while a big file's count is still the estimate of its open, until the
@@ -270,7 +284,7 @@ uint32_t MovieSession::Capability(const mci::Command& c, QString& answer) {
   return Fail(mci::kBadParameter, "The movie device has no capability \"" + c.args.join(' ') + "\".");
 }
 
-// set [time format frames|milliseconds|ms] [seek exactly on|off] [speed N] [audio all on|off]
+// set [time format frames|milliseconds|ms] [seek exactly on|off] [speed N] [loop from A to B|off]
 uint32_t MovieSession::Set(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
   if (w.isEmpty()) return Fail(mci::kMissingParameter, "set needs an item");
@@ -297,6 +311,24 @@ uint32_t MovieSession::Set(const mci::Command& c, QString&) {
       } else {
         CueSound();
       }
+    } else if (w[i] == "loop" && i + 1 < w.size() && w[i + 1] == "off") {
+      ++i;
+      if (looping_) {  // the play under way ends at the section's far end, as it was sent
+        const int end = clock_.Direction() > 0 ? loopLast_ : loopFirst_;
+        StartLoop(false);
+        clock_.SetEnd(end);
+      }
+      loopFirst_ = 0, loopLast_ = -1;
+    } else if (w[i] == "loop" && i + 4 < w.size() && w[i + 1] == "from" && w[i + 3] == "to") {
+      // The section a play inside it towards its far end goes round: it shows the last frame,
+      // then the first (backward the first, then the last), with no frame outside it.
+      int first = 0, last = 0;
+      if (!ReadPosition(w[i + 2], first) || !ReadPosition(w[i + 4], last))
+        return Fail(mci::kBadInteger, c.args.mid(i + 1).join(' '));
+      if (first < 0 || last > info_.frameCount || first >= last)
+        return Fail(mci::kOutOfRange, QStringLiteral("A loop runs forward inside the movie's %1 frames.").arg(info_.frameCount));
+      i += 4;
+      loopFirst_ = first, loopLast_ = last;
     } else {
       return Fail(mci::kBadParameter, c.args[i]);
     }
@@ -363,12 +395,35 @@ uint32_t MovieSession::Put(const mci::Command& c, QString&) {
   return mci::kOk;  // the geometry is the widget's at once: "wait" has nothing to wait for
 }
 
-// window state show|hide|minimize|maximize|restore|normal | window text T
+// window state show|hide|minimize|maximize|restore|normal | window text T | window zoom in|out|whole
 uint32_t MovieSession::Window(const mci::Command& c, QString&) {
   const QStringList w = Lower(c.args);
-  if (w.size() != 2 || (w[0] != "text" && w[0] != "state")) return Fail(mci::kBadParameter, c.args.join(' '));
-  if (!window_) return mci::kOk;  // a movie without pictures: nothing to show, hide or name
+  if (w.size() != 2 || (w[0] != "text" && w[0] != "state" && w[0] != "zoom" && w[0] != "facts"))
+    return Fail(mci::kBadParameter, c.args.join(' '));
+  if (!window_) return mci::kOk;  // a movie without pictures: nothing to show, hide, name or zoom
   if (w[0] == "text") return window_->setWindowTitle(c.args[1]), mci::kOk;
+  // window zoom in|out|whole: the picture zoomed a step around the window's centre, or whole
+  // again, in the window and in full screen.
+  if (w[0] == "zoom") {
+    const int steps = w[1] == "in" ? 1 : w[1] == "out" ? -1 : 0;
+    if (steps == 0 && w[1] != "whole") return Fail(mci::kBadParameter, c.args[1]);
+    for (VideoView* view : {window_.get(), fullScreen_.get()}) {
+      if (!view) continue;
+      if (steps) view->Zoom(steps);
+      else view->WholePicture();
+    }
+    return mci::kOk;
+  }
+  // window facts on|off|everywhere: the frame facts in the picture's corner, on the screen, or
+  // in captures and updates too.
+  if (w[0] == "facts") {
+    if (w[1] == "on") factsMode_ = FactsMode::kScreen;
+    else if (w[1] == "off") factsMode_ = FactsMode::kOff;
+    else if (w[1] == "everywhere") factsMode_ = FactsMode::kEverywhere;
+    else return Fail(mci::kBadParameter, c.args[1]);
+    ShowFacts();
+    return mci::kOk;
+  }
   const struct {
     const char* state;
     void (QWidget::*apply)();
@@ -400,7 +455,7 @@ uint32_t MovieSession::Update(const mci::Command& c, QString&) {
   if (!surface) return Fail(mci::kNoSurface, QStringLiteral("hdc %1").arg(handle));
   const FramePtr picture = CurrentPicture();
   if (!picture) return Fail(mci::kNoWindow, "The file has no pictures.");
-  surface->DrawFrame(converter_.ToImage(*picture));
+  surface->DrawFrame(WithFacts(converter_.ToImage(*picture), PictureFrame(CurrentPosition()), picture));
   return mci::kOk;
 }
 
@@ -412,7 +467,7 @@ uint32_t MovieSession::Capture(const mci::Command& c, QString&) {
   if (ext != "png" && ext != "bmp") return Fail(mci::kBadParameter, "Capture writes .png or .bmp files: " + file);
   const FramePtr picture = CurrentPicture();
   if (!picture) return Fail(mci::kNoWindow, "The file has no pictures.");
-  QImage image = converter_.ToImage(*picture);
+  QImage image = WithFacts(converter_.ToImage(*picture), PictureFrame(CurrentPosition()), picture);
   if (ext == "bmp") image = image.convertToFormat(QImage::Format_RGB888);  // 24-bit BMP
   if (!image.save(file, ext == "bmp" ? "BMP" : "PNG")) return Fail(mci::kCannotWriteFile, file);
   return mci::kOk;

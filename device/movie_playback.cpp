@@ -31,6 +31,7 @@ double MovieSession::NowMs() const {
 
 int MovieSession::CurrentPosition() const {
   if (mode_ != PlayMode::kPlaying) return position_;
+  if (looping_) return std::clamp(clock_.Frame(NowMs()), loopFirst_, loopLast_);
   return std::clamp(clock_.Frame(NowMs()), 0, info_.frameCount);
 }
 
@@ -88,6 +89,7 @@ bool MovieSession::ShowFrame(int frame) {
 void MovieSession::Present(FramePtr picture, int frame) {
   shown_ = std::move(picture);
   shownFrame_ = frame;
+  if (factsMode_ != FactsMode::kOff) ShowFacts();
   if (window_) window_->SetFrame(shown_);
   if (fullScreen_) fullScreen_->SetFrame(shown_);
 }
@@ -104,7 +106,44 @@ bool MovieSession::ShowNearest(int frame) {
   return false;
 }
 
+// A play loops over the section when it runs inside it towards the section's far end: forward to
+// its last frame, backward to its first. Its clock then runs one frame past that end, so that the
+// far end's frame shows its whole time, and goes round to the other end there.
+bool MovieSession::LoopsOver(int from, int to, int direction, bool wait) const {
+  if (wait || loopFirst_ > loopLast_ || from < loopFirst_ || from > loopLast_) return false;
+  return direction > 0 ? to == loopLast_ : to == loopFirst_;
+}
+
+void MovieSession::StartLoop(bool loops) {
+  looping_ = loops;
+  if (loops) clock_.SetEnd(clock_.Direction() > 0 ? loopLast_ + 1 : loopFirst_ - 1);
+  store_.SetLoop(loops ? loopFirst_ : 0, loops ? loopLast_ : -1);
+}
+
+// Goes round as often as the clock has passed the end since the last look, each time from the
+// moment it passed it, so that no time is lost or gained at the turn whenever the look comes.
+void MovieSession::WrapLoop(double nowMs) {
+  if (!looping_ || clock_.Held()) return;
+  const int direction = clock_.Direction();
+  const int home = direction > 0 ? loopFirst_ : loopLast_;
+  const double span = loopLast_ - loopFirst_ + 1;
+  bool turned = false;
+  while (clock_.Ended(nowMs)) {
+    const double passedMs = clock_.EndMs();
+    const double turnMs = span / std::abs(clock_.Rate());
+    // Long lapses (a suspended machine) go round by whole turns without replaying each.
+    const double turns = std::floor((nowMs - passedMs) / turnMs);
+    clock_.Start(home, direction, speed_, info_.Fps(), clock_.End(), passedMs + turns * turnMs);
+    turned = true;
+  }
+  if (turned) {
+    if (info_.HasVideo()) store_.Advance(PictureFrame(home));
+    StartSound(false);
+  }
+}
+
 void MovieSession::SettlePlay() {
+  if (mode_ == PlayMode::kPlaying) WrapLoop(NowMs());
   if (mode_ != PlayMode::kPlaying || !clock_.Ended(NowMs())) return;
   position_ = clock_.End();
   StopPlay(PlayMode::kStopped);
@@ -126,7 +165,7 @@ void MovieSession::Tick() {
   const double now = NowMs();
   ReleaseHold(now);
   if (!info_.HasVideo()) return;
-  const int picture = PictureFrame(clock_.Frame(now));
+  const int picture = PictureFrame(CurrentPosition());
   store_.Advance(picture);
   ShowNearest(picture);
 }
@@ -181,6 +220,7 @@ uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScree
   }
   behind_ = false;
   clock_.Start(from, direction, speed_, info_.Fps(), to, NowMs());
+  StartLoop(LoopsOver(from, to, direction, wait));
   mode_ = PlayMode::kPlaying;
   StartSound(true);  // first: the sound device may take its first block at once
   if (info_.HasVideo()) {
@@ -210,9 +250,12 @@ void MovieSession::PlayToEnd() {
 void MovieSession::StopPlay(PlayMode mode) {
   if (mode_ == PlayMode::kPlaying) {
     const double now = NowMs();
+    WrapLoop(now);
     if (!clock_.Ended(now)) position_ = std::clamp(clock_.Frame(now), 0, info_.frameCount);
     clock_.Stop(now);
+    if (looping_) position_ = std::clamp(position_, loopFirst_, loopLast_);
   }
+  if (looping_) StartLoop(false);
   mode_ = mode;
   store_.SetPlaying(false);
   presenter_.Stop();
@@ -269,6 +312,7 @@ void MovieSession::EnterFullScreen() {
     fullScreen_->setGeometry(screen->geometry());
   }
   fullScreen_->SetFrame(shown_);
+  if (factsMode_ != FactsMode::kOff) fullScreen_->SetFacts(window_ ? window_->Facts() : QString());
   fullScreen_->showFullScreen();
   fullScreen_->activateWindow();
 }

@@ -35,6 +35,8 @@ struct MovieDeviceType {
 };
 
 enum class PlayMode { kStopped, kPaused, kPlaying };
+// The frame facts in the picture's corner: not shown, on the screen only, or in captures too.
+enum class FactsMode { kOff, kScreen, kEverywhere };
 
 class MovieSession : public mci::Device {
  public:
@@ -75,6 +77,14 @@ class MovieSession : public mci::Device {
   // count positions are checked against (that count once known).
   bool FinalLength() const;
   int Length() const;
+  QString StartTimecode() const;
+  QString TimecodeOf(int frame) const;
+
+  // The frame facts (frame_facts.cpp).
+  const std::vector<int64_t>& FramePts();
+  QString FrameFacts(int frame, const FramePtr& picture);
+  void ShowFacts();
+  QImage WithFacts(QImage image, int frame, const FramePtr& picture);
   uint32_t Fail(uint32_t code, const QString& detail);
 
   // Play and presentation (movie_playback.cpp).
@@ -86,6 +96,11 @@ class MovieSession : public mci::Device {
   void Tick();
   void ReleaseHold(double nowMs);
   void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
+  // The section the device loops over ("set ... loop from A to B"): whether a play from `from`
+  // to `to` in `direction` goes round it, and going round it once its clock has passed the end.
+  bool LoopsOver(int from, int to, int direction, bool wait) const;
+  void StartLoop(bool loops);
+  void WrapLoop(double nowMs);
   void OnFocusFrame();
   bool ShowFrame(int frame);
   void Present(FramePtr picture, int frame);
@@ -126,6 +141,12 @@ class MovieSession : public mci::Device {
   QSize display_;            // the pictures' display size (pixel aspect and turn applied)
   FramePtr shown_;           // the picture on screen
   int shownFrame_ = -1;      // its frame number
+  FactsMode factsMode_ = FactsMode::kOff;
+  std::vector<int64_t> framePts_;  // the frames' presentation times, once read
+  int64_t firstPts_ = 0;           // the first of them
+  bool framePtsRead_ = false;
+  int loopFirst_ = 0, loopLast_ = -1;  // the section to loop over (none while first > last)
+  bool looping_ = false;     // the play under way goes round the section
   bool behind_ = false;      // a seek's exact picture is still being decoded (a stand-in shows)
   double lastSeekMs_ = 0;    // when the last seek came
   QString detail_;           // explanation of the last failure

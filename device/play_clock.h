@@ -31,6 +31,9 @@ class PlayClock {
   double LineStartMs() const { return startMs_; }
   int Direction() const { return direction_; }
   int End() const { return end_; }
+  double Rate() const { return rate_; }  // frames per ms, signed
+  // When the line reaches its end (infinite while held).
+  double EndMs() const { return startMs_ + (end_ - from_) / rate_; }
   // The exact position, frames (clamped at the end).
   double Exact(double nowMs) const;
   // The frame number of the position: the frame shown last in the direction of play.

@@ -93,12 +93,29 @@ VideoView::VideoView(bool fullScreen)
       fullScreen_(fullScreen) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
+  zoomInput_ = new PictureViewInput(this, zoom_, [this] { return PictureRect(); });
   if (fullScreen) {
     setMouseTracking(true);
     pointerRest_.setSingleShot(true);
     pointerRest_.setInterval(kPointerRestMs);
     QObject::connect(&pointerRest_, &QTimer::timeout, this, [this] { setCursor(Qt::BlankCursor); });
   }
+}
+
+void VideoView::Zoom(int steps) {
+  zoom_.ZoomAt(steps, QPointF(width() / 2.0, height() / 2.0), PictureRect(), size());
+  update();
+}
+
+void VideoView::SetFacts(const QString& facts) {
+  if (facts == facts_) return;
+  facts_ = facts;
+  if (isVisible()) update();
+}
+
+void VideoView::WholePicture() {
+  zoom_.Reset();
+  update();
 }
 
 void VideoView::SetFrame(FramePtr frame) {
@@ -111,6 +128,11 @@ void VideoView::SetFrame(FramePtr frame) {
 void VideoView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect target = PictureRect();
+  if (zoom_.Zoomed() && frame_) {  // the picture at its own size, drawn zoomed
+    painter.fillRect(rect(), Qt::black);
+    DrawZoomed(painter, converter_.ToImage(*frame_), zoom_, target, size());
+    return DrawFacts(painter, rect().intersected(target), facts_);
+  }
   QImage image = frame_ ? converter_.ToImage(*frame_, target.size()) : QImage();
   // A window too large to convert for: the picture at its own size, scaled by the painter.
   if (image.isNull() && frame_) image = converter_.ToImage(*frame_);
@@ -119,6 +141,7 @@ void VideoView::paintEvent(QPaintEvent*) {
   for (const QRect& bar : bars) painter.fillRect(bar, Qt::black);
   if (image.size() == target.size()) painter.drawImage(target.topLeft(), image);
   else painter.drawImage(target, image);
+  DrawFacts(painter, target, facts_);
 }
 
 void VideoView::keyPressEvent(QKeyEvent* event) {

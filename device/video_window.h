@@ -13,6 +13,7 @@
 
 #include "device/ff_util.h"
 #include "device/frame_image.h"
+#include "device/picture_view.h"
 
 namespace dev {
 
@@ -46,6 +47,14 @@ class VideoView : public QWidget {
   // A window its user closed (its title bar's close button) is hidden; the next placing, sizing
   // or play shows it again. True when it did.
   bool ShowIfClosed();
+  // Zoom for looking at pixels: steps in (+) or out (-) around the window's centre, or back to
+  // the whole picture. Ctrl and the wheel zoom around the pointer, the middle button pans.
+  void Zoom(int steps);
+  void WholePicture();
+  const PictureZoom& ZoomState() const { return zoom_; }
+  // The frame facts in the picture's corner (none: empty).
+  void SetFacts(const QString& facts);
+  const QString& Facts() const { return facts_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -67,6 +76,9 @@ class VideoView : public QWidget {
   QMargins extents_;    // the window manager's decorations, as last learnt
   bool extentsKnown_ = false;
   bool closed_ = false;  // hidden by its user's close, not by the device
+  PictureZoom zoom_;
+  QString facts_;
+  PictureViewInput* zoomInput_ = nullptr;  // owned by the window
 };
 
 }  // namespace dev

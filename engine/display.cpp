@@ -5,8 +5,10 @@
 
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QCoreApplication>
 
 #include "engine/engine.h"
+#include "engine/timecode.h"
 #include "mci/mci.h"
 #include "shell/form1.h"
 
@@ -71,6 +73,13 @@ bool FitsIn(const QFont& font, const QString& text, int boxWidth) {
   return QFontMetricsF(font).horizontalAdvance(text) <= qreal(boxWidth - kEditMargins - overhang);
 }
 
+// The timecode form: the current frame's timecode from the movie's start timecode, the remaining
+// part and the length as durations from 00:00:00:00.
+QString PositionTimecodeText(const Player& p, int32_t pos) {
+  if (p.st.ShowRemain == 1) return TimecodeText(int64_t(p.st.TotalLength) - pos, p.study.Rate);
+  return TimecodeText(p.study.StartFrame + pos, p.study.Rate);
+}
+
 }  // namespace
 
 // The stand-in font runs wider than the face the panel was laid out for: a number that would not
@@ -102,6 +111,11 @@ void ShowPosition(Player& p, int32_t& pos) {
   Form1* f = p.win.form1;
   if (!f) return;
   DrawSeekBar(*f, p.st.TotalLength, pos);
+  if (p.study.ShowTimecode) {
+    f->Text1.SetText(PositionTimecodeText(p, pos));
+    FitDisplayText(f->Text1);
+    return;
+  }
   if (p.st.ShowTime == 0) {
     const int64_t shown = p.st.ShowRemain == 1 ? int64_t(p.st.TotalLength) - pos : pos;
     f->Text1.SetText(QString::number(shown));
@@ -116,6 +130,12 @@ void ShowLength(Player& p, int32_t& len) {
   if (len < 0) len = 0;
   Form1* f = p.win.form1;
   if (!f) return;
+  if (p.study.ShowTimecode) {
+    ReadTimecodeFacts(p);  // a new movie's rate and start
+    f->Text2.SetText(TimecodeText(len, p.study.Rate));
+    FitDisplayText(f->Text2);
+    return;
+  }
   f->Text2.SetText(p.st.ShowTime == 0 ? QString::number(len) : LengthTimeText());
   FitDisplayText(f->Text2);
 }
@@ -133,7 +153,19 @@ void ClickNowRem(Player& p) {
 void ClickFrameTime(Player& p) {
   Form1* f = p.win.form1;
   if (!f) return;
-  p.st.ShowTime = p.st.ShowTime == 1 ? 0 : 1;
+  if (p.study.DeviceTimecode && p.st.ShowTime == 1) {
+    // Time goes on to the timecode (shown with ShowTime 0), which goes back to frames.
+    p.st.ShowTime = 0;
+    p.study.ShowTimecode = true;
+    f->Label6.SetCaption(QCoreApplication::translate("Form1", "TC"));
+    if (p.st.FileOpen != 1) return;
+    ShowLength(p, p.st.TotalLength);
+    int32_t pos = QueryPosition();
+    return ShowPosition(p, pos);
+  }
+  const bool fromTimecode = p.study.ShowTimecode;
+  p.study.ShowTimecode = false;
+  p.st.ShowTime = p.st.ShowTime == 1 || fromTimecode ? 0 : 1;
   f->Label6.SetCaption(p.st.ShowTime == 1 ? QStringLiteral("Time") : QStringLiteral("Frame"));
   if (p.st.FileOpen != 1) return;
   ShowLength(p, p.st.TotalLength);

@@ -80,9 +80,25 @@ QString SeekCommand(int32_t& target, int32_t total) {
 // MPEG played by a hardware decoder steps back no less than this many frames.
 constexpr int16_t kMpegShortestBackStep = -30;
 
+// Where the device goes round by itself, it is told the section before each play: a play inside
+// it towards its far end then loops without leaving it. Once the section is gone it is told so,
+// once. Sent without an error box, since the section's play works without it.
+void TellDeviceTheSection(Player& p) {
+  if (!p.study.DeviceLoops) return;
+  const PlayerState& st = p.st;
+  const bool section = st.SectionRepeat == 1 && st.MarkA < st.MarkB;
+  if (!section && !p.study.SectionTold) return;
+  QString answer;
+  mci::mciSendStringA(section ? QStringLiteral("set MovieFile loop from %1 to %2").arg(st.MarkA).arg(st.MarkB)
+                              : QStringLiteral("set MovieFile loop off"),
+                      answer);
+  p.study.SectionTold = section;
+}
+
 }  // namespace
 
 void PlayMovie(Player& p) {
+  TellDeviceTheSection(p);
   mci::mciExecute(PlayCommand(p.st));
   p.st.Stopped = 0;
   ShowPlayButton(p, true);

@@ -39,10 +39,33 @@ struct Run {
   bool LeaveEventLoop = false;  // set by the program: the end also leaves the application's loop
 };
 
+struct TimecodeRate {
+  int fps = 25;       // nominal frames a second: 30 for 29.97
+  bool drop = false;  // drop-frame counting (29.97, 59.94)
+};
+
+// The study view's additions: what the movie device can do beyond the commands of the panel.
+struct Study {
+  // The device goes round an A-B section itself when told it ("set MovieFile loop from A to B"):
+  // the last frame shown before the turn is B and the next is A. Without it the poll keeps play
+  // inside the section.
+  bool DeviceLoops = false;
+  bool SectionTold = false;  // the device was told a section and not yet that it is gone
+  // The device tells its frame rate and start timecode: the "Frame" label then offers a third
+  // form, the timecode (Frame, Time, TC, Frame again). Without it the label keeps its two.
+  bool DeviceTimecode = false;
+  bool ShowTimecode = false;   // the position display shows timecodes (ShowTime is then 0)
+  TimecodeRate Rate;           // the open movie's, read when the timecode form shows
+  int64_t StartFrame = 0;      // its first frame's timecode, counted in frames
+  double Fps = 0;              // its frames a second (0: not told)
+  int16_t Facts = 0;           // frame facts on the picture: 0 none, 1 on the screen, 2 in captures too
+};
+
 struct Player {
   PlayerState st;
   Windows win;
   Run run;
+  Study study;
 };
 
 }  // namespace orb

@@ -11,6 +11,14 @@ namespace {
 // Handlers run inside the tick (pending events, message boxes) may quit or close the movie.
 bool MovieStillOpen(const Player& p) { return p.win.form1 != nullptr && p.st.FileOpen != 0; }
 
+// A device that goes round the section itself shows A and B as any frame of it while it plays
+// on; a play that has stopped at an end, or one outside, is restarted as the poll always does.
+bool DeviceKeepsTheSection(const Player& p, int32_t pos) {
+  const PlayerState& st = p.st;
+  if (!p.study.DeviceLoops || pos < st.MarkA || pos > st.MarkB) return false;
+  return (st.MarkA < pos && pos < st.MarkB) || QueryPlaying() == 1;
+}
+
 // Step 4: keeps play inside the A-B section. Both tests use the position read by this tick.
 void KeepInSection(Player& p, int32_t pos) {
   PlayerState& st = p.st;
@@ -21,6 +29,7 @@ void KeepInSection(Player& p, int32_t pos) {
     if (pos < st.MarkA) SeekTo(p, home);
     return;
   }
+  if (DeviceKeepsTheSection(p, pos)) return;
   if (pos >= st.MarkB) PlayMovie(p);
   if (st.MarkA >= pos) PlayMovie(p);
 }

@@ -6,6 +6,9 @@
 #include <initializer_list>
 
 #include "engine/engine.h"
+#include "mci/mci.h"
+#include "panel/facts_key.h"
+#include "panel/goto_entry.h"
 #include "panel/panel.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -148,6 +151,12 @@ void PressSizeBar(Form1& f, int u) {
   Raise(f.Image7.MouseDown, ui::kLeftButton, kNoShift, float(column), 10);
 }
 
+// The picture zoomed in the video window; a device without windows keeps quiet about it.
+void ZoomPicture(const char* how) {
+  QString answer;
+  mci::mciSendStringA(QStringLiteral("window MovieFile zoom ") + QLatin1String(how), answer);
+}
+
 struct MovieKey {
   std::initializer_list<int> codes;
   void (*act)(Player& p, Form1& f);
@@ -167,6 +176,10 @@ const MovieKey kMovieKeys[] = {
     {{'F', ui::kVkSubtract}, [](Player&, Form1& f) { PressSizeBar(f, 300); }},  // smaller
     {{'G', ui::kVkAdd}, [](Player&, Form1& f) { PressSizeBar(f, 400); }},       // larger
     {{'H', ui::kVkDecimal}, [](Player&, Form1& f) { PressSizeBar(f, 600); }},   // full screen
+    {{'Y'}, [](Player& p, Form1&) { OpenGoToEntry(p); }},  // go to a frame, a time or a timecode
+    {{ui::kVkBracketRight}, [](Player&, Form1&) { ZoomPicture("in"); }},   // ]
+    {{ui::kVkBracketLeft}, [](Player&, Form1&) { ZoomPicture("out"); }},   // [
+    {{ui::kVkBackslash}, [](Player&, Form1&) { ZoomPicture("whole"); }},   // \ the whole picture
 };
 
 // The keypad's digits place the video window as they lie on the pad: 5 the centre, 7 top left ...
@@ -231,6 +244,7 @@ void MainKeyDown(Player& p, int& keyCode, int shift) {
   if (NoMovieKey(p, *f, code, shift)) return;
   if (ArrowOrSpaceKey(p, *f, code, shift)) return;
   if (p.st.FileOpen != 1) return;
+  if (FactsKeyDown(p, code, shift)) return;
   MovieKeyDown(p, *f, code);
 }
 

@@ -11,6 +11,7 @@ enum Vk : int {
   kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40, kVkInsert = 45, kVkDelete = 46,
   kVk0 = 48, kVkA = 65, kVkNumpad0 = 96, kVkMultiply = 106, kVkAdd = 107, kVkSubtract = 109,
   kVkDecimal = 110, kVkDivide = 111, kVkF1 = 112, kVkComma = 188, kVkPeriod = 190,
+  kVkBracketLeft = 219, kVkBackslash = 220, kVkBracketRight = 221,
   kVkHalfWidth = 243, kVkFullWidth = 244,
 };
 

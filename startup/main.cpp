@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
 
   orb::Player player;
   player.run.LeaveEventLoop = true;
+  player.study.DeviceLoops = true;     // the movie device goes round an A-B section by itself
+  player.study.DeviceTimecode = true;  // and tells its frame rate and start timecode
   player.win.form1 = new orb::Form1();
   player.win.form2 = new orb::Form2();
   orb::WireWindows(player);
