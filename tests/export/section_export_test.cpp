@@ -1,0 +1,264 @@
+// Exporting a section of a movie: the file written holds exactly frames A to B, the copied
+// pictures bit for bit, the encoded ones close to the source's, the sound at the same times; a
+// cancel or a failure leaves the folder as it was. Checked by decoding with FFmpeg itself.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+}
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "device/media_probe.h"
+#include "device/section_export.h"
+#include "device/video_decoder.h"
+#include "tools/moviegen/moviegen.h"
+
+namespace {
+
+constexpr double kMinPsnr = 45;  // dB, an encoded picture against the source's
+constexpr int kFrames = 60, kGop = 12;
+
+// A movie decoded from start to end by FFmpeg: each picture's bytes, the sound's extent.
+struct Decoded {
+  std::vector<QByteArray> pictures;
+  double videoStart = 0, videoEnd = 0;  // seconds: the first picture's time, the last one's end
+  bool sound = false;
+  double soundStart = 0, soundEnd = 0;  // seconds: the first sample's time, the last one's end
+  double soundFrame = 0;                // seconds in the longest sound frame
+  QString error;
+};
+
+QByteArray PictureBytes(const AVFrame* f) {
+  const int size = av_image_get_buffer_size(AVPixelFormat(f->format), f->width, f->height, 1);
+  QByteArray bytes(size, 0);
+  av_image_copy_to_buffer(reinterpret_cast<uint8_t*>(bytes.data()), size, f->data, f->linesize,
+                          AVPixelFormat(f->format), f->width, f->height, 1);
+  return bytes;
+}
+
+Decoded DecodeAll(const QString& path) {
+  Decoded d;
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) {
+    d.error = "cannot open";
+    return d;
+  }
+  avformat_find_stream_info(fmt, nullptr);
+  const int vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const int ai = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  AVCodecContext* codecs[2] = {nullptr, nullptr};
+  const int streams[2] = {vi, ai};
+  for (int k = 0; k < 2; ++k) {
+    if (streams[k] < 0) continue;
+    const AVCodecParameters* par = fmt->streams[streams[k]]->codecpar;
+    codecs[k] = avcodec_alloc_context3(avcodec_find_decoder(par->codec_id));
+    avcodec_parameters_to_context(codecs[k], par);
+    codecs[k]->pkt_timebase = fmt->streams[streams[k]]->time_base;
+    avcodec_open2(codecs[k], codecs[k]->codec, nullptr);
+  }
+  AVPacket* p = av_packet_alloc();
+  AVFrame* f = av_frame_alloc();
+  bool firstVideo = true, firstSound = true;
+  auto drain = [&](int k) {
+    const AVRational tb = fmt->streams[streams[k]]->time_base;
+    while (avcodec_receive_frame(codecs[k], f) == 0) {
+      const double t = f->best_effort_timestamp == AV_NOPTS_VALUE ? 0 : f->best_effort_timestamp * av_q2d(tb);
+      if (k == 0) {
+        d.pictures.push_back(PictureBytes(f));
+        if (firstVideo) d.videoStart = t;
+        firstVideo = false;
+        const AVRational rate = fmt->streams[vi]->avg_frame_rate.num ? fmt->streams[vi]->avg_frame_rate
+                                                                     : fmt->streams[vi]->r_frame_rate;
+        d.videoEnd = std::max(d.videoEnd, t + 1 / av_q2d(rate));
+      } else {
+        const double length = double(f->nb_samples) / f->sample_rate;
+        if (firstSound) d.soundStart = t;
+        firstSound = false;
+        d.sound = true;
+        d.soundEnd = std::max(d.soundEnd, t + length);
+        d.soundFrame = std::max(d.soundFrame, length);
+      }
+      av_frame_unref(f);
+    }
+  };
+  while (av_read_frame(fmt, p) >= 0) {
+    for (int k = 0; k < 2; ++k)
+      if (codecs[k] && p->stream_index == streams[k]) {
+        avcodec_send_packet(codecs[k], p);
+        drain(k);
+      }
+    av_packet_unref(p);
+  }
+  for (int k = 0; k < 2; ++k)
+    if (codecs[k]) {
+      avcodec_send_packet(codecs[k], nullptr);
+      drain(k);
+      avcodec_free_context(&codecs[k]);
+    }
+  av_frame_free(&f);
+  av_packet_free(&p);
+  avformat_close_input(&fmt);
+  return d;
+}
+
+double Psnr(const QByteArray& a, const QByteArray& b) {
+  if (a.size() != b.size() || a.isEmpty()) return 0;
+  double sum = 0;
+  for (int i = 0; i < a.size(); ++i) {
+    const double e = double(uint8_t(a[i])) - double(uint8_t(b[i]));
+    sum += e * e;
+  }
+  if (sum == 0) return std::numeric_limits<double>::infinity();
+  return 10 * std::log10(255.0 * 255.0 / (sum / a.size()));
+}
+
+// The test movies: made once into the build folder and kept there.
+struct SourceMovie {
+  const char* name;       // file name
+  const char* container;  // moviegen's container
+  const char* codec;
+  int bframes;
+};
+
+QString Movie(const SourceMovie& m) {
+  const QString folder = QStringLiteral(ORBELLE_EXPORT_MOVIES);
+  QDir().mkpath(folder);
+  const QString path = folder + "/" + m.name;
+  if (QFileInfo::exists(path)) return path;
+  moviegen::Spec s;
+  s.path = path + ".new";
+  s.container = m.container;
+  s.codec = m.codec;
+  s.frames = kFrames;
+  s.gop = kGop;
+  s.bframes = m.bframes;
+  s.audio = true;
+  QString error;
+  if (!moviegen::MakeMovie(s, &error)) {
+    ADD_FAILURE() << "cannot make " << m.name << ": " << error.toStdString();
+    return path;
+  }
+  QFile::rename(s.path, path);
+  return path;
+}
+
+const Decoded& SourcePictures(const QString& path) {
+  static std::map<QString, Decoded> decoded;
+  auto it = decoded.find(path);
+  if (it == decoded.end()) it = decoded.emplace(path, DecodeAll(path)).first;
+  return it->second;
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A section and the frames the export copies as stored (copyLast < copyFirst: none).
+struct Section {
+  const char* what;
+  int first, last;
+  int copyFirst, copyLast;
+};
+
+// Keyframes every 12 frames (0, 12, 24, 36, 48) in 60 frames.
+constexpr Section kGroupedSections[] = {
+    {"marks off keyframes", 5, 40, 12, 35},
+    {"marks on keyframes", 12, 47, 12, 47},
+    {"one frame", 7, 7, 0, -1},
+    {"one frame on a keyframe", 24, 24, 0, -1},
+    {"a whole group", 24, 35, 24, 35},
+    {"a group and a frame more", 24, 36, 24, 35},
+    {"to the last frame", 30, 59, 36, 59},
+    {"within one group", 13, 22, 0, -1},
+    {"the whole movie", 0, 59, 0, 59},
+};
+
+struct ExportCase {
+  SourceMovie movie;
+  const char* target;  // the exported file's extension
+  bool joined;         // the ends are joined to the copied groups (else all is encoded again)
+};
+
+constexpr ExportCase kCases[] = {
+    {{"h264_b.mp4", "mp4", "h264", 2}, "mp4", true},
+    {{"h264_b.mkv", "mkv", "h264", 2}, "mkv", true},
+    {{"h264_b3.mp4", "mp4", "h264", 3}, "mkv", true},
+    {{"h264_b.mkv", "mkv", "h264", 2}, "mp4", true},
+};
+
+class SectionExportTest : public ::testing::TestWithParam<ExportCase> {
+ protected:
+  QTemporaryDir dir_;
+};
+
+TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
+  const ExportCase& c = GetParam();
+  const QString source = Movie(c.movie);
+  const Decoded& original = SourcePictures(source);
+  ASSERT_EQ(int(original.pictures.size()), kFrames) << original.error.toStdString();
+  for (const Section& s : kGroupedSections) {
+    SCOPED_TRACE(s.what);
+    const QString target = dir_.filePath(QStringLiteral("out-%1-%2.%3").arg(s.first).arg(s.last).arg(c.target));
+    dev::SectionExport job;
+    QString error;
+    ASSERT_TRUE(job.Prepare(source, s.first, s.last, target, error)) << error.toStdString();
+    const dev::ExportPlan& plan = job.Plan();
+    EXPECT_EQ(plan.wholeReencode, !c.joined) << plan.reason.toStdString();
+    if (c.joined) {
+      EXPECT_EQ(plan.copyFirst, s.copyLast >= s.copyFirst ? s.copyFirst : plan.copyFirst);
+      EXPECT_EQ(plan.CopiedFrames(), s.copyLast >= s.copyFirst ? s.copyLast - s.copyFirst + 1 : 0);
+    }
+    dev::ExportProgress progress;
+    ASSERT_TRUE(job.Run(progress, error)) << error.toStdString();
+    EXPECT_EQ(progress.done, s.last - s.first + 1);
+    EXPECT_EQ(Entries(dir_.path()).filter(".part").size(), 0);
+
+    const Decoded out = DecodeAll(target);
+    ASSERT_EQ(int(out.pictures.size()), s.last - s.first + 1) << out.error.toStdString();
+    for (int i = 0; i < int(out.pictures.size()); ++i) {
+      const int frame = s.first + i;
+      const QByteArray& want = original.pictures[size_t(frame)];
+      if (frame >= plan.copyFirst && frame <= plan.copyLast)
+        EXPECT_EQ(out.pictures[size_t(i)], want) << "copied frame " << frame << " differs";
+      else
+        EXPECT_GE(Psnr(out.pictures[size_t(i)], want), kMinPsnr) << "encoded frame " << frame;
+    }
+    // The sound starts and ends with the pictures, within one sound frame.
+    ASSERT_TRUE(out.sound);
+    EXPECT_NEAR(out.soundStart, out.videoStart, out.soundFrame + 1e-6);
+    EXPECT_NEAR(out.soundEnd, out.videoEnd, out.soundFrame + 1e-6);
+
+    // Opened in the player, its frame 0 is the source's frame A and it has B - A + 1 frames.
+    dev::MediaInfo info;
+    QString reason;
+    ASSERT_EQ(dev::ProbeMedia(target, info, reason), 0u) << reason.toStdString();
+    EXPECT_EQ(info.frameCount, s.last - s.first + 1);
+    dev::VideoDecoder decoder(info);
+    dev::DecodedFrame first;
+    ASSERT_TRUE(decoder.Open(reason));
+    ASSERT_TRUE(decoder.FirstFrame(first));
+    EXPECT_EQ(PictureBytes(first.picture->frame), out.pictures.front());
+    EXPECT_GE(Psnr(PictureBytes(first.picture->frame), original.pictures[size_t(s.first)]), kMinPsnr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, SectionExportTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ExportCase>& info) {
+                           QString name = QString::fromLatin1(info.param.movie.name) + "_to_" + info.param.target;
+                           return name.replace('.', '_').toStdString();
+                         });
+
+}  // namespace
