@@ -481,9 +481,13 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     for (int i = 0; i < index.FrameCount(); ++i)
       if (frames[i] >= 0 && index.Packet(i).pts != kNoTimestamp) framePts[frames[i]] = index.Packet(i).pts;
     const AVRational frameTime{info.fpsDen, info.fpsNum};
+    // A frame without a timestamp of its own is timed from the nearest one that has one.
     auto timeOf = [&](int f, int extra) {
-      if (framePts[f] != kNoTimestamp)
-        return av_rescale_q(framePts[f], vtb, atb) + av_rescale_q(extra, frameTime, atb);
+      const int n = index.FrameCount();
+      for (int d = 0; d < n; ++d)
+        for (int k : {f - d, f + d})
+          if (k >= 0 && k < n && framePts[size_t(k)] != kNoTimestamp)
+            return av_rescale_q(framePts[size_t(k)], vtb, atb) + av_rescale_q(f - k + extra, frameTime, atb);
       return av_rescale_q(f + extra, frameTime, atb);
     };
     soundFrom = timeOf(plan.first, 0);
@@ -585,14 +589,40 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
       return false;
     }
   };
+  // PCM is cut to the sample; other sound a whole frame at a time, the frames that start within
+  // the section.
+  const AVCodecParameters* apar = info.HasAudio() ? info.audioParameters.get() : nullptr;
+  const int sampleBytes = apar && apar->ch_layout.nb_channels > 0 && av_get_exact_bits_per_sample(apar->codec_id) > 0 &&
+                                  avcodec_descriptor_get(apar->codec_id) &&
+                                  QByteArray(avcodec_descriptor_get(apar->codec_id)->name).startsWith("pcm_")
+                              ? av_get_exact_bits_per_sample(apar->codec_id) / 8 * apar->ch_layout.nb_channels
+                              : 0;
   auto nextSound = [&]() -> bool {
     for (;;) {
       if (!sound.Read(ap.get(), readFailed)) {
         if (readFailed) failed = true, why = T("%1 の音声を読めません。").arg(info.path);
         return false;
       }
-      if (ap->pts == AV_NOPTS_VALUE || ap->pts < soundFrom) continue;
-      if (ap->pts >= soundTo) return false;
+      if (ap->pts == AV_NOPTS_VALUE) continue;
+      if (sampleBytes > 0) {
+        const AVRational sampleTime{1, apar->sample_rate};
+        const int samples = ap->size / sampleBytes;
+        const int64_t start = av_rescale_q(ap->pts, soundTime, sampleTime);
+        const int64_t from = av_rescale_q(soundFrom, soundTime, sampleTime);
+        const int64_t to = av_rescale_q(soundTo, soundTime, sampleTime);
+        if (start >= to) return false;
+        const int64_t cutFront = std::clamp<int64_t>(from - start, 0, samples);
+        const int64_t keep = std::clamp<int64_t>(std::min<int64_t>(start + samples, to) - start - cutFront, 0, samples);
+        if (keep <= 0) continue;
+        if (cutFront > 0 && av_packet_make_writable(ap.get()) < 0) return failed = true, why = "Out of memory.", false;
+        if (cutFront > 0) std::memmove(ap->data, ap->data + cutFront * sampleBytes, size_t(keep * sampleBytes));
+        av_shrink_packet(ap.get(), int(keep * sampleBytes));
+        ap->pts = ap->dts = av_rescale_q(start + cutFront, sampleTime, soundTime);
+        ap->duration = av_rescale_q(keep, sampleTime, soundTime);
+      } else {
+        if (ap->pts < soundFrom) continue;
+        if (ap->pts >= soundTo) return false;
+      }
       if (ap->dts == AV_NOPTS_VALUE) ap->dts = ap->pts;
       ap->pts -= soundFrom;
       ap->dts -= soundFrom;

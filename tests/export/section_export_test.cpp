@@ -186,17 +186,27 @@ constexpr Section kGroupedSections[] = {
     {"the whole movie", 0, 59, 0, 59},
 };
 
+// How a movie's section is written.
+enum class Join {
+  kGroups,  // whole groups copied, the ends encoded again
+  kAll,     // every picture is a keyframe: all copied
+  kNone,    // groups reach into their neighbours: all encoded again
+};
+
 struct ExportCase {
   SourceMovie movie;
   const char* target;  // the exported file's extension
-  bool joined;         // the ends are joined to the copied groups (else all is encoded again)
+  Join join;
 };
 
 constexpr ExportCase kCases[] = {
-    {{"h264_b.mp4", "mp4", "h264", 2}, "mp4", true},
-    {{"h264_b.mkv", "mkv", "h264", 2}, "mkv", true},
-    {{"h264_b3.mp4", "mp4", "h264", 3}, "mkv", true},
-    {{"h264_b.mkv", "mkv", "h264", 2}, "mp4", true},
+    {{"h264_b.mp4", "mp4", "h264", 2}, "mp4", Join::kGroups},
+    {{"h264_b.mkv", "mkv", "h264", 2}, "mkv", Join::kGroups},
+    {{"h264_b3.mp4", "mp4", "h264", 3}, "mkv", Join::kGroups},
+    {{"h264_b.mkv", "mkv", "h264", 2}, "mp4", Join::kGroups},
+    {{"h264_b.mkv", "mkv", "h264", 2}, "mov", Join::kGroups},
+    {{"mjpeg.avi", "avi", "mjpeg", 0}, "avi", Join::kAll},
+    {{"mjpeg.avi", "avi", "mjpeg", 0}, "mkv", Join::kAll},
 };
 
 class SectionExportTest : public ::testing::TestWithParam<ExportCase> {
@@ -216,10 +226,23 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
     QString error;
     ASSERT_TRUE(job.Prepare(source, s.first, s.last, target, error)) << error.toStdString();
     const dev::ExportPlan& plan = job.Plan();
-    EXPECT_EQ(plan.wholeReencode, !c.joined) << plan.reason.toStdString();
-    if (c.joined) {
-      EXPECT_EQ(plan.copyFirst, s.copyLast >= s.copyFirst ? s.copyFirst : plan.copyFirst);
-      EXPECT_EQ(plan.CopiedFrames(), s.copyLast >= s.copyFirst ? s.copyLast - s.copyFirst + 1 : 0);
+    // The whole section is encoded again, and said so, where there is a group to copy but it
+    // cannot be joined.
+    EXPECT_EQ(plan.wholeReencode, c.join == Join::kNone && s.copyLast >= s.copyFirst) << plan.reason.toStdString();
+    EXPECT_EQ(plan.wholeReencode, !plan.reason.isEmpty());
+    const bool some = s.copyLast >= s.copyFirst;
+    switch (c.join) {
+      case Join::kGroups:
+        if (some) {
+          EXPECT_EQ(plan.copyFirst, s.copyFirst);
+        }
+        EXPECT_EQ(plan.CopiedFrames(), some ? s.copyLast - s.copyFirst + 1 : 0);
+        break;
+      case Join::kAll:
+        EXPECT_EQ(plan.copyFirst, s.first);
+        EXPECT_EQ(plan.copyLast, s.last);
+        break;
+      case Join::kNone: EXPECT_EQ(plan.CopiedFrames(), 0); break;
     }
     dev::ExportProgress progress;
     ASSERT_TRUE(job.Run(progress, error)) << error.toStdString();
