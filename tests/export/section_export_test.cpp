@@ -10,7 +10,10 @@ extern "C" {
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -283,5 +286,175 @@ INSTANTIATE_TEST_SUITE_P(Movies, SectionExportTest, ::testing::ValuesIn(kCases),
                            QString name = QString::fromLatin1(info.param.movie.name) + "_to_" + info.param.target;
                            return name.replace('.', '_').toStdString();
                          });
+
+
+// ---- Cancel and failure leave the folder as it was ------------------------------------------------
+
+const SourceMovie kMp4{"h264_b.mp4", "mp4", "h264", 2};
+
+TEST(SectionExportFailure, CancelLeavesTheFolderAsItWas) {
+  QTemporaryDir dir;
+  QFile old(dir.filePath("kept.mp4"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("the file that was there");
+  old.close();
+  const QStringList before = Entries(dir.path());
+  for (const char* target : {"new.mp4", "kept.mp4"}) {
+    SCOPED_TRACE(target);
+    dev::SectionExport job;
+    QString error;
+    ASSERT_TRUE(job.Prepare(Movie(kMp4), 5, 40, dir.filePath(target), error)) << error.toStdString();
+    dev::ExportProgress progress;
+    progress.cancel = true;
+    EXPECT_FALSE(job.Run(progress, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Entries(dir.path()), before);
+  }
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("the file that was there"));
+}
+
+// Cancelled from another thread while it runs, as the progress window does: a long section
+// within one group, every picture encoded again, so that the export is still running.
+TEST(SectionExportFailure, CancelWhileRunningLeavesNoFile) {
+  QTemporaryDir dir;
+  const QString source = QStringLiteral(ORBELLE_EXPORT_MOVIES) + "/long_group.mp4";
+  if (!QFileInfo::exists(source)) {
+    moviegen::Spec s;
+    s.path = source + ".new";
+    s.container = "mp4", s.codec = "h264", s.frames = 700, s.gop = 1000, s.bframes = 2, s.audio = true;
+    ASSERT_TRUE(moviegen::MakeMovie(s));
+    QFile::rename(s.path, source);
+  }
+  dev::SectionExport job;
+  QString error;
+  ASSERT_TRUE(job.Prepare(source, 50, 690, dir.filePath("out.mkv"), error));
+  ASSERT_EQ(job.Plan().CopiedFrames(), 0);
+  dev::ExportProgress progress;
+  std::thread canceller([&] {
+    while (progress.done == 0) std::this_thread::yield();
+    progress.cancel = true;
+  });
+  const bool ok = job.Run(progress, error);
+  progress.done = 1;
+  canceller.join();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+// A small file system of its own (tmpfs), too small for the section.
+TEST(SectionExportFailure, FullDiskNamesTheFileAndLeavesNothing) {
+  QTemporaryDir dir;
+  if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  QFile small(dir.filePath("small.txt"));
+  ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+  small.write("x");
+  small.close();
+  const QStringList before = Entries(dir.path());
+  dev::SectionExport job;
+  QString error;
+  const QString target = dir.filePath("out.mp4");
+  const bool prepared = job.Prepare(Movie(kMp4), 0, kFrames - 1, target, error);
+  dev::ExportProgress progress;
+  const bool ok = prepared && job.Run(progress, error);
+  const QStringList after = Entries(dir.path());
+  ::umount(QFile::encodeName(dir.path()).constData());
+  ASSERT_TRUE(prepared) << error.toStdString();
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(error.contains(target)) << error.toStdString();
+  EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
+  EXPECT_EQ(after, before);
+}
+
+TEST(SectionExportFailure, SectionsOutsideTheMovieAreRefused) {
+  struct Bad {
+    int first, last;
+  };
+  for (const Bad b : {Bad{-1, 3}, Bad{5, 4}, Bad{0, kFrames}, Bad{kFrames, kFrames}}) {
+    dev::SectionExport job;
+    QString error;
+    EXPECT_FALSE(job.Prepare(Movie(kMp4), b.first, b.last, "/tmp/never.mp4", error)) << b.first << " " << b.last;
+    EXPECT_FALSE(error.isEmpty());
+  }
+  dev::SectionExport job;
+  QString error;
+  EXPECT_FALSE(job.Prepare(Movie(kMp4), 0, 1, "/tmp/never.unknownext", error));
+  EXPECT_FALSE(job.Prepare("/nonexistent/movie.mp4", 0, 1, "/tmp/never.mp4", error));
+  EXPECT_TRUE(error.contains("/nonexistent/movie.mp4")) << error.toStdString();
+}
+
+// ---- The command line ----------------------------------------------------------------------------
+
+struct ToolRun {
+  int status;
+  QString out, err;
+};
+
+ToolRun Tool(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(ORBELLE_EXPORT_TOOL), args);
+  p.waitForFinished(120000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(ExportTool, WritesTheSectionAndExitsZero) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("clip.mkv");
+  const ToolRun r = Tool({Movie(kMp4), "5", "40", target});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const Decoded out = DecodeAll(target);
+  ASSERT_EQ(out.pictures.size(), 36u);
+  const Decoded& original = SourcePictures(Movie(kMp4));
+  EXPECT_EQ(out.pictures[7], original.pictures[12]);  // the first copied frame
+  EXPECT_GE(Psnr(out.pictures[0], original.pictures[5]), kMinPsnr);
+  EXPECT_EQ(Entries(dir.path()), QStringList{"clip.mkv"});
+}
+
+TEST(ExportTool, RefusesBadArgumentsWithAMessage) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("clip.mp4");
+  struct Case {
+    QStringList args;
+    int status;
+    const char* says;  // part of the message
+  };
+  const Case cases[] = {
+      {{}, 2, "usage"},
+      {{Movie(kMp4), "5", target}, 2, "usage"},
+      {{Movie(kMp4), "x", "40", target}, 2, "usage"},
+      {{Movie(kMp4), "-3", "40", target}, 2, "usage"},
+      {{Movie(kMp4), "40", "5", target}, 2, "40"},
+      {{Movie(kMp4), "5", "600", target}, 1, "600"},
+      {{dir.filePath("missing.mp4"), "5", "40", target}, 1, "missing.mp4"},
+      {{Movie(kMp4), "5", "40", Movie(kMp4)}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const ToolRun r = Tool(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+  }
+}
+
+TEST(ExportTool, ReplacesAnExistingFileOnlyWhenTold) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("clip.mp4");
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("keep me");
+  f.close();
+  ToolRun r = Tool({Movie(kMp4), "5", "40", target});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.contains(target)) << r.err.toStdString();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+  f.close();
+  r = Tool({"-y", Movie(kMp4), "5", "40", target});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(DecodeAll(target).pictures.size(), 36u);
+}
 
 }  // namespace
