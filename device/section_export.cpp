@@ -33,7 +33,6 @@ constexpr int kX264Crf = 10;   // re-encoded pictures stay visually equal to the
 constexpr int kMpegQ = 2;      // fixed quantiser for MPEG-1/2 and MPEG-4 Part 2 (1 best .. 31)
 constexpr int kMaxPicturesReadAhead = 4096;  // packets read after a seek while looking for one
 
-QString T(const char* text) { return QCoreApplication::translate("SectionExport", text); }
 
 struct PacketDeleter {
   void operator()(AVPacket* p) const { av_packet_free(&p); }
@@ -177,13 +176,13 @@ bool SectionExport::Prepare(const QString& source, int first, int last, const QS
   MediaInfo info;
   QString reason;
   if (ProbeMedia(source, info, reason) != 0) {
-    error = T("%1 を開けません: %2").arg(source, reason);
+    error = QCoreApplication::translate("SectionExport", "%1 を開けません: %2").arg(source, reason);
     return false;
   }
   if (!info.indexComplete) {
     std::atomic<bool> stop{false};
     FrameIndex whole;
-    if (CompleteIndex(info, whole, stop) != 0) return error = T("%1 を読めません。").arg(source), false;
+    if (CompleteIndex(info, whole, stop) != 0) return error = QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(source), false;
     info.index = std::move(whole);
     info.frameCount = info.index.FrameCount();
     info.indexComplete = true;
@@ -198,15 +197,15 @@ bool SectionExport::Prepare(const MediaInfo& info, int first, int last, const QS
   plan_.first = first;
   plan_.last = last;
   if (!info.HasVideo() || !info.videoParameters)
-    return error = T("%1 には映像がありません。").arg(info.path), false;
+    return error = QCoreApplication::translate("SectionExport", "%1 には映像がありません。").arg(info.path), false;
   const int count = info.index.FrameCount();
   if (first < 0 || last < first || last >= count)
-    return error = T("区間 %1-%2 がありません (フレームは 0 から %3 まで)。").arg(first).arg(last).arg(count - 1), false;
+    return error = QCoreApplication::translate("SectionExport", "区間 %1-%2 がありません (フレームは 0 から %3 まで)。").arg(first).arg(last).arg(count - 1), false;
   const AVOutputFormat* format = av_guess_format(nullptr, QFileInfo(target).fileName().toUtf8().constData(), nullptr);
-  if (!format) return error = T("%1: この種類のファイルには書き出せません。").arg(target), false;
+  if (!format) return error = QCoreApplication::translate("SectionExport", "%1: この種類のファイルには書き出せません。").arg(target), false;
   const AVCodecParameters* par = info.videoParameters.get();
   if (avformat_query_codec(format, par->codec_id, FF_COMPLIANCE_NORMAL) == 0)
-    return error = T("%1 には %2 の映像を入れられません。").arg(target, info.videoCodec), false;
+    return error = QCoreApplication::translate("SectionExport", "%1 には %2 の映像を入れられません。").arg(target, info.videoCodec), false;
 
   const FrameIndex& index = info.index;
   const std::vector<int> frames = FramesOfPackets(index);
@@ -234,10 +233,10 @@ bool SectionExport::Prepare(const MediaInfo& info, int first, int last, const QS
   const bool ends = plan_.CopiedFrames() < plan_.Frames();
   const AVCodec* encoder = EncoderFor(par->codec_id);
   if (ends && (!encoder || (par->format >= 0 && !TakesPixelFormat(encoder, par->format))))
-    return error = T("%1 の映像を符号化できないため、この区間は書き出せません。").arg(info.videoCodec), false;
+    return error = QCoreApplication::translate("SectionExport", "%1 の映像を符号化できないため、この区間は書き出せません。").arg(info.videoCodec), false;
   if (!joinable) {
     plan_.wholeReencode = true;
-    plan_.reason = T("キーフレームのグループが前後のグループを参照しているため");
+    plan_.reason = QCoreApplication::translate("SectionExport", "キーフレームのグループが前後のグループを参照しているため");
   }
   if (ends && !plan_.wholeReencode) {
     // The ends carry their own parameter sets in the stream, in the form the source stores them.
@@ -245,10 +244,10 @@ bool SectionExport::Prepare(const MediaInfo& info, int first, int last, const QS
     const bool mpeg = par->codec_id == AV_CODEC_ID_MPEG2VIDEO || par->codec_id == AV_CODEC_ID_MPEG1VIDEO;
     if (!h264 && !mpeg) {
       plan_.wholeReencode = true;
-      plan_.reason = T("%1 の映像はつなぎ合わせられないため").arg(info.videoCodec);
+      plan_.reason = QCoreApplication::translate("SectionExport", "%1 の映像はつなぎ合わせられないため").arg(info.videoCodec);
     } else if (h264 && (NalLengthSize(par) > 0) != IsLengthPrefixedMuxer(format)) {
       plan_.wholeReencode = true;
-      plan_.reason = T("この形式のファイルでは元の映像の形を保てないため");
+      plan_.reason = QCoreApplication::translate("SectionExport", "この形式のファイルでは元の映像の形を保てないため");
     }
   }
   if (plan_.wholeReencode) plan_.copyFirst = 0, plan_.copyLast = -1;
@@ -270,12 +269,12 @@ class PieceEncoder {
     to_ = to;
     next_ = from;
     if (!decoder_.StartGroup(decoder_.Index().GroupOf(from)) || !NextPicture() || pending_.number > to)
-      return error = T("%1 のフレーム %2 を読めません。").arg(info_.path).arg(from), false;
+      return error = QCoreApplication::translate("SectionExport", "%1 のフレーム %2 を読めません。").arg(info_.path).arg(from), false;
     const AVFrame* picture = pending_.picture->frame;
     const AVCodecParameters* par = info_.videoParameters.get();
     const AVCodec* codec = EncoderFor(par->codec_id);
     if (!codec || !TakesPixelFormat(codec, picture->format))
-      return error = T("%1 の映像を符号化できません。").arg(info_.videoCodec), false;
+      return error = QCoreApplication::translate("SectionExport", "%1 の映像を符号化できません。").arg(info_.videoCodec), false;
     codec_.reset(avcodec_alloc_context3(codec));
     AVCodecContext* c = codec_.get();
     if (!c) return error = "Out of memory.", false;
@@ -315,7 +314,7 @@ class PieceEncoder {
     }
     const int rc = avcodec_open2(c, codec, &options);
     av_dict_free(&options);
-    if (rc < 0) return error = T("符号化を始められません: %1").arg(AvErrorText(rc)), false;
+    if (rc < 0) return error = QCoreApplication::translate("SectionExport", "符号化を始められません: %1").arg(AvErrorText(rc)), false;
     return true;
   }
   AVCodecContext* Codec() const { return codec_.get(); }
@@ -341,7 +340,7 @@ class PieceEncoder {
       }
       if (!got) {
         if (!flushed_ && next_ <= to_)
-          return failed = true, error = T("%1 のフレーム %2 を読めません。").arg(info_.path).arg(next_), false;
+          return failed = true, error = QCoreApplication::translate("SectionExport", "%1 のフレーム %2 を読めません。").arg(info_.path).arg(next_), false;
         flushed_ = true;
         avcodec_send_frame(codec_.get(), nullptr);
         continue;
@@ -416,7 +415,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   progress.total = plan.Frames();
   progress.done = 0;
   auto fail = [&](const QString& why) {
-    error = T("%1 を書き出せません: %2").arg(target_, why);
+    error = QCoreApplication::translate("SectionExport", "%1 を書き出せません: %2").arg(target_, why);
     return false;
   };
 
@@ -425,7 +424,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
 
   AVFormatContext* out = nullptr;
   if (avformat_alloc_output_context2(&out, nullptr, nullptr, QFileInfo(target_).fileName().toUtf8().constData()) < 0 || !out)
-    return fail(T("この種類のファイルには書き出せません。"));
+    return fail(QCoreApplication::translate("SectionExport", "この種類のファイルには書き出せません。"));
   struct OutCloser {
     AVFormatContext*& f;
     ~OutCloser() {
@@ -464,8 +463,8 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   AVRational soundTime{1, 1};  // the source's sound time base
   if (info.HasAudio() && info.audioParameters) {
     if (avformat_query_codec(out->oformat, info.audioParameters->codec_id, FF_COMPLIANCE_NORMAL) == 0)
-      return fail(T("この種類のファイルには %1 の音声を入れられません。").arg(info.audioCodec));
-    if (!sound.Open(info, info.audioStream)) return fail(T("%1 の音声を読めません。").arg(info.path));
+      return fail(QCoreApplication::translate("SectionExport", "この種類のファイルには %1 の音声を入れられません。").arg(info.audioCodec));
+    if (!sound.Open(info, info.audioStream)) return fail(QCoreApplication::translate("SectionExport", "%1 の音声を読めません。").arg(info.path));
     as = avformat_new_stream(out, nullptr);
     if (!as) return fail("Out of memory.");
     avcodec_parameters_copy(as->codecpar, info.audioParameters.get());
@@ -510,7 +509,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     middleFrom = index.GroupPacket(index.GroupOf(plan.copyFirst));
     middleCount = plan.CopiedFrames();
     for (int k = 0; k < middleCount; ++k) reorder = std::max(reorder, k - (frames[middleFrom + k] - plan.copyFirst));
-    if (!middle.Open(info, info.videoStream)) return fail(T("%1 を読めません。").arg(info.path));
+    if (!middle.Open(info, info.videoStream)) return fail(QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(info.path));
     const PacketInfo& key = index.Packet(middleFrom);
     const int64_t ts = key.dts != kNoTimestamp ? key.dts : key.pts;
     if (info.byteSeek && index.SeekPosition(middleFrom) >= 0)
@@ -562,7 +561,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
         bool failedRead = false;
         for (int tries = 0;; ++tries) {
           if (!middle.Read(vp.get(), failedRead) || tries > kMaxPicturesReadAhead) {
-            why = T("%1 を最後まで読めません。").arg(info.path);
+            why = QCoreApplication::translate("SectionExport", "%1 を最後まで読めません。").arg(info.path);
             return failed = true, false;
           }
           if (middleRead > 0 || SamePacket(vp.get(), index.Packet(middleFrom))) break;
@@ -600,7 +599,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   auto nextSound = [&]() -> bool {
     for (;;) {
       if (!sound.Read(ap.get(), readFailed)) {
-        if (readFailed) failed = true, why = T("%1 の音声を読めません。").arg(info.path);
+        if (readFailed) failed = true, why = QCoreApplication::translate("SectionExport", "%1 の音声を読めません。").arg(info.path);
         return false;
       }
       if (ap->pts == AV_NOPTS_VALUE) continue;
@@ -636,7 +635,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   bool haveSound = as && !failed && nextSound();
   while ((haveVideo || haveSound) && !failed) {
     if (progress.cancel) {
-      error = T("書き出しを取り消しました。");
+      error = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。");
       return false;
     }
     const bool video = haveVideo && (!haveSound || av_compare_ts(vp->dts, frameTime, ap->dts, soundTime) <= 0);
@@ -660,8 +659,8 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     }
   }
   if (failed) return fail(why);
-  if (progress.cancel) return error = T("書き出しを取り消しました。"), false;
-  if (written != plan.Frames()) return fail(T("%1 フレームのうち %2 フレームしか書けませんでした。").arg(plan.Frames()).arg(written));
+  if (progress.cancel) return error = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。"), false;
+  if (written != plan.Frames()) return fail(QCoreApplication::translate("SectionExport", "%1 フレームのうち %2 フレームしか書けませんでした。").arg(plan.Frames()).arg(written));
   if (const int rc = av_write_trailer(out); rc < 0) return fail(AvErrorText(rc));
   if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
   if (out->pb) {

@@ -12,6 +12,7 @@
 #include "shell/form1.h"
 #include "shell/shell.h"
 #include "sidewindows/form_control.h"
+#include "sidewindows/export_window.h"
 #include "sidewindows/sidewindows.h"
 #include "video/video.h"
 
@@ -167,6 +168,7 @@ const MovieKey kMovieKeys[] = {
     {{'F', ui::kVkSubtract}, [](Player&, Form1& f) { PressSizeBar(f, 300); }},  // smaller
     {{'G', ui::kVkAdd}, [](Player&, Form1& f) { PressSizeBar(f, 400); }},       // larger
     {{'H', ui::kVkDecimal}, [](Player&, Form1& f) { PressSizeBar(f, 600); }},   // full screen
+    {{'W'}, [](Player& p, Form1&) { ExportSection(p); }},                      // export A-B
 };
 
 // The keypad's digits place the video window as they lie on the pad: 5 the centre, 7 top left ...
