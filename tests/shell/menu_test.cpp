@@ -78,6 +78,7 @@ TEST_F(Menu, ItemsCaptionsAndOrderAsBuilt) {
       QStringLiteral("Ⅰ  補助機能"),
       QStringLiteral("  Ⅰ  制御パネル           J"),
       QStringLiteral("  Ⅱ  ｷｬﾌﾟﾁｬ ｳｨﾝﾄﾞｳ      P"),
+      QStringLiteral("  区間の書き出し          W"),
       QStringLiteral("  -"),
       QStringLiteral("  Ⅲ  各種設定              L"),
       QStringLiteral("Ⅱ  情報表示"),
