@@ -83,9 +83,11 @@ Decoded DecodeAll(const QString& path) {
         d.pictures.push_back(PictureBytes(f));
         if (firstVideo) d.videoStart = t;
         firstVideo = false;
+        // The pictures' end from their count at the movie's rate (program streams leave the
+        // timestamps of some pictures out).
         const AVRational rate = fmt->streams[vi]->avg_frame_rate.num ? fmt->streams[vi]->avg_frame_rate
                                                                      : fmt->streams[vi]->r_frame_rate;
-        d.videoEnd = std::max(d.videoEnd, t + 1 / av_q2d(rate));
+        d.videoEnd = d.videoStart + double(d.pictures.size()) / av_q2d(rate);
       } else {
         const double length = double(f->nb_samples) / f->sample_rate;
         if (firstSound) d.soundStart = t;
@@ -210,6 +212,8 @@ constexpr ExportCase kCases[] = {
     {{"h264_b.mkv", "mkv", "h264", 2}, "mov", Join::kGroups},
     {{"mjpeg.avi", "avi", "mjpeg", 0}, "avi", Join::kAll},
     {{"mjpeg.avi", "avi", "mjpeg", 0}, "mkv", Join::kAll},
+    {{"mpeg2_b.mpg", "mpeg", "mpeg2video", 2}, "mpg", Join::kNone},
+    {{"mpeg2_b.ts", "ts", "mpeg2video", 2}, "ts", Join::kNone},
 };
 
 class SectionExportTest : public ::testing::TestWithParam<ExportCase> {
@@ -231,7 +235,10 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
     const dev::ExportPlan& plan = job.Plan();
     // The whole section is encoded again, and said so, where there is a group to copy but it
     // cannot be joined.
-    EXPECT_EQ(plan.wholeReencode, c.join == Join::kNone && s.copyLast >= s.copyFirst) << plan.reason.toStdString();
+    // (The whole movie is copied as it is stored, whatever its groups.)
+    const bool wholeMovie = s.first == 0 && s.last == kFrames - 1;
+    EXPECT_EQ(plan.wholeReencode, c.join == Join::kNone && s.copyLast >= s.copyFirst && !wholeMovie)
+        << plan.reason.toStdString();
     EXPECT_EQ(plan.wholeReencode, !plan.reason.isEmpty());
     const bool some = s.copyLast >= s.copyFirst;
     switch (c.join) {
@@ -245,7 +252,7 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
         EXPECT_EQ(plan.copyFirst, s.first);
         EXPECT_EQ(plan.copyLast, s.last);
         break;
-      case Join::kNone: EXPECT_EQ(plan.CopiedFrames(), 0); break;
+      case Join::kNone: EXPECT_EQ(plan.CopiedFrames(), wholeMovie ? kFrames : 0); break;
     }
     dev::ExportProgress progress;
     ASSERT_TRUE(job.Run(progress, error)) << error.toStdString();
