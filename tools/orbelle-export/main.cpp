@@ -5,7 +5,8 @@
 //
 // Exit status 0 when OUT was written, 1 when the export failed (OUT then untouched), 2 for wrong
 // arguments. On a terminal a progress line shows the frames done and the time left. An
-// interrupt (Ctrl+C) cancels the export and leaves no file.
+// interrupt (Ctrl+C) cancels the export and leaves no file. FFmpeg's own log is quiet unless
+// ORBELLE_FFMPEG_LOG names one of its levels ("warning", "info", ...).
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,10 @@
 #include <thread>
 #include <QCoreApplication>
 #include <QFileInfo>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include "device/ff_util.h"
 #include "device/section_export.h"
@@ -40,6 +45,22 @@ void PrintError(const QString& text) {
   std::fprintf(stderr, "orbelle-export: %s\n", text.toUtf8().constData());
 }
 
+// FFmpeg's own log: quiet unless ORBELLE_FFMPEG_LOG names a level.
+void SetFfmpegLog() {
+  struct Level {
+    const char* name;
+    int level;
+  };
+  static constexpr Level kLevels[] = {{"quiet", AV_LOG_QUIET}, {"panic", AV_LOG_PANIC},   {"fatal", AV_LOG_FATAL},
+                                      {"error", AV_LOG_ERROR}, {"warning", AV_LOG_WARNING}, {"info", AV_LOG_INFO},
+                                      {"verbose", AV_LOG_VERBOSE}, {"debug", AV_LOG_DEBUG}, {"trace", AV_LOG_TRACE}};
+  int level = AV_LOG_QUIET;
+  const QByteArray wanted = qgetenv("ORBELLE_FFMPEG_LOG").toLower();
+  for (const Level& l : kLevels)
+    if (wanted == l.name) level = l.level;
+  av_log_set_level(level);
+}
+
 bool ReadFrame(const QString& text, int& frame) {
   bool ok = false;
   frame = text.toInt(&ok);
@@ -55,6 +76,7 @@ QString TimeText(double seconds) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  SetFfmpegLog();
   QStringList args = app.arguments().mid(1);
   const bool replace = args.removeAll(QStringLiteral("-y")) + args.removeAll(QStringLiteral("--yes")) > 0;
   if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
