@@ -5,8 +5,8 @@
 //
 //   build/orbelle-export-bench [--quick] [--cache DIR]
 //
-// The movie is made once by tools/moviegen and kept in $XDG_CACHE_HOME/orbelle-bench (made
-// with an 11-minute length; --quick: a 1-minute section of a 2-minute movie).
+// The movie is made once by the ffmpeg command (a moving test picture and a tone) and kept in
+// $XDG_CACHE_HOME/orbelle-bench: 11 minutes; --quick: a 1-minute section of a 2-minute movie.
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include "device/section_export.h"
-#include "tools/moviegen/moviegen.h"
 
 namespace {
 
@@ -51,17 +50,22 @@ int main(int argc, char** argv) {
   const int movieFrames = sectionFrames + (quick ? 60 : 60) * kFps;
   const QString movie = QStringLiteral("%1/export_1080p_gop%2_%3f.mp4").arg(cache).arg(kGop).arg(movieFrames);
   if (!QFileInfo::exists(movie)) {
+    // Made by the ffmpeg command (its encoder on every processor), a moving test picture.
     std::printf("making %s (once)...\n", movie.toUtf8().constData());
-    moviegen::Spec s;
-    s.path = movie + ".new";
-    s.container = "mp4", s.codec = "h264", s.width = 1920, s.height = 1080, s.fpsNum = kFps;
-    s.frames = movieFrames, s.gop = kGop, s.bframes = 2, s.audio = true;
-    QString error;
-    if (!moviegen::MakeMovie(s, &error)) {
-      std::fprintf(stderr, "cannot make the movie: %s\n", error.toUtf8().constData());
+    std::fflush(stdout);
+    const QString seconds = QString::number(double(movieFrames) / kFps, 'f', 3);
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"),
+               {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                QStringLiteral("testsrc2=size=1920x1080:rate=%1").arg(kFps), "-f", "lavfi", "-i",
+                "sine=frequency=440:sample_rate=48000", "-t", seconds, "-c:v", "libx264", "-preset", "ultrafast",
+                "-g", QString::number(kGop), "-bf", "2", "-x264-params", "scenecut=0", "-pix_fmt", "yuv420p",
+                "-c:a", "aac", "-ac", "2", "-f", "mp4", movie + ".new"});
+    if (!make.waitForStarted() || !make.waitForFinished(-1) || make.exitCode() != 0) {
+      std::fprintf(stderr, "cannot make the movie (is ffmpeg installed?): %s\n", make.readAllStandardError().constData());
       return 1;
     }
-    QFile::rename(s.path, movie);
+    QFile::rename(movie + ".new", movie);
   }
   const int first = kGop * 2 + kOffKey, last = first + sectionFrames - 1;
   const double tA = double(first) / kFps, tB = double(last + 1) / kFps;
