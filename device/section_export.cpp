@@ -133,6 +133,23 @@ std::vector<uint8_t> ParameterSetUnits(const AVCodecParameters* par, int lengthS
   return out;
 }
 
+// Gives an encoded packet the source's form of units (length-prefixed when it stores them so).
+bool ToStoredForm(AVPacket* p, int lengthSize) {
+  if (lengthSize <= 0) return true;
+  const std::vector<uint8_t> units = ToLengthPrefixed(p->data, p->size, lengthSize);
+  AVPacket* copy = av_packet_alloc();
+  if (!copy || av_new_packet(copy, int(units.size())) < 0) {
+    av_packet_free(&copy);
+    return false;
+  }
+  std::memcpy(copy->data, units.data(), units.size());
+  av_packet_copy_props(copy, p);
+  av_packet_unref(p);
+  av_packet_move_ref(p, copy);
+  av_packet_free(&copy);
+  return true;
+}
+
 bool SamePacket(const AVPacket* p, const PacketInfo& key) {
   if (key.pos >= 0 && p->pos >= 0) return p->pos == key.pos;
   if (key.dts != kNoTimestamp && p->dts != AV_NOPTS_VALUE) return p->dts == key.dts;
@@ -524,12 +541,61 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   // reordering, as decoding time.
   PacketPtr vp(av_packet_alloc()), ap(av_packet_alloc());
   if (!vp || !ap) return fail("Out of memory.");
+  // The tail after copied groups is encoded on a thread of its own, with its own reader and
+  // decoder, while the head is encoded and the groups copied; it waits in memory (one group at
+  // most) until its turn.
+  struct TailAhead {
+    bool started = false;
+    std::thread thread;
+    std::vector<PacketPtr> packets;
+    size_t next = 0;
+    bool ok = true;
+    QString why;
+    std::atomic<int> pictures{0};
+    std::atomic<bool> stop{false};
+    ~TailAhead() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+  } tailAhead;
+  if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) {
+    tailAhead.started = StartThread(tailAhead.thread, [&] {
+      VideoDecoder own(info);
+      QString reason;
+      if (!own.Open(reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      own.UseThreads();
+      PieceEncoder piece(own, info, plan.first);
+      if (!piece.Open(tailFirst, plan.last, false, reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      int count = 0;
+      bool broke = false;
+      for (;;) {
+        if (tailAhead.stop || progress.cancel) return void(tailAhead.ok = false);
+        PacketPtr packet(av_packet_alloc());
+        if (!packet) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
+        if (!piece.Next(packet.get(), count, broke, reason)) break;
+        tailAhead.pictures = count;
+        av_packet_rescale_ts(packet.get(), piece.Codec()->time_base, AVRational{info.fpsDen, info.fpsNum});
+        if (!ToStoredForm(packet.get(), lengthSize)) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
+        tailAhead.packets.push_back(std::move(packet));
+      }
+      if (broke) tailAhead.ok = false, tailAhead.why = reason;
+    });
+  }
   enum Stage { kHead, kMiddle, kTail, kDone } stage = plan.first <= headLast ? kHead : plan.CopiedFrames() ? kMiddle : kTail;
   int written = 0, middleRead = 0, pictures = 0;
   bool readFailed = false, failed = false;
   auto nextVideo = [&]() -> bool {
     for (;;) {
       if (stage == kHead || stage == kTail) {
+        if (stage == kTail && tailAhead.thread.joinable()) tailAhead.thread.join();
+        if (stage == kTail && tailAhead.started) {
+          if (!tailAhead.ok) return failed = true, why = tailAhead.why, false;
+          if (tailAhead.next == tailAhead.packets.size()) return stage = kDone, false;
+          av_packet_unref(vp.get());
+          av_packet_move_ref(vp.get(), tailAhead.packets[tailAhead.next++].get());
+          vp->dts = written - reorder;
+          return true;
+        }
         PieceEncoder& piece = stage == kHead ? head : tail;
         if (stage == kTail && !piece.Codec()) {
           if (tailFirst > plan.last) return stage = kDone, false;
@@ -537,15 +603,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
         }
         if (piece.Next(vp.get(), pictures, failed, why)) {
           av_packet_rescale_ts(vp.get(), piece.Codec()->time_base, AVRational{info.fpsDen, info.fpsNum});
-          if (lengthSize > 0 && !plan.wholeReencode) {
-            const std::vector<uint8_t> units = ToLengthPrefixed(vp->data, vp->size, lengthSize);
-            PacketPtr copy(av_packet_alloc());
-            if (!copy || av_new_packet(copy.get(), int(units.size())) < 0) return failed = true, why = "Out of memory.", false;
-            std::memcpy(copy->data, units.data(), units.size());
-            av_packet_copy_props(copy.get(), vp.get());
-            av_packet_unref(vp.get());
-            av_packet_move_ref(vp.get(), copy.get());
-          }
+          if (!plan.wholeReencode && !ToStoredForm(vp.get(), lengthSize)) return failed = true, why = "Out of memory.", false;
           vp->dts = written - reorder;
           return true;
         }
@@ -652,7 +710,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
     if (video) {
       ++written;
-      progress.done = std::min(pictures, plan.Frames());
+      progress.done = std::min(pictures + tailAhead.pictures, plan.Frames());
       haveVideo = nextVideo();
     } else {
       haveSound = nextSound();
