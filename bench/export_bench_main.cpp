@@ -3,7 +3,7 @@
 // the keyframe before A) and against encoding the whole section again with the settings the
 // export encodes its ends with, in one run. Not a test.
 //
-//   build/orbelle-export-bench [--quick] [--cache DIR]
+//   build/orbelle-export-bench [--quick] [--no-reencode] [--cache DIR]
 //
 // The movie is made once by the ffmpeg command (a moving test picture and a tone) and kept in
 // $XDG_CACHE_HOME/orbelle-bench: 11 minutes; --quick: a 1-minute section of a 2-minute movie.
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   const bool quick = args.contains(QStringLiteral("--quick"));
+  const bool reencode = !args.contains(QStringLiteral("--no-reencode"));
   QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/orbelle-bench";
   if (const int at = int(args.indexOf(QStringLiteral("--cache"))); at > 0 && at + 1 < args.size()) cache = args[at + 1];
   QDir().mkpath(cache);
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
 
   const QString from = QString::number(tA, 'f', 3), to = QString::number(tB, 'f', 3);
   const double copy = TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c", "copy", out.filePath("copy.mp4")});
-  const double whole = TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c:v", "libx264", "-preset", "veryfast",
+  const double whole = !reencode ? -1 : TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c:v", "libx264", "-preset", "ultrafast",
                                    "-crf", "10", "-bf", "0", "-c:a", "copy", out.filePath("whole.mp4")});
 
   std::printf("\n1920x1080 %d fps H.264 MP4, GOP %d, B-frames, AAC; section %d-%d (%d frames, %.0f s)\n\n",
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   std::printf("| index read before it (once per movie, cached) | %s | |\n", Cell(prepare).toUtf8().constData());
   std::printf("| ffmpeg -ss -to -c copy (inexact: from the keyframe before A) | %s | %s (target at most 1.5x) |\n",
               Cell(copy).toUtf8().constData(), copy > 0 ? QString::number(exported / copy, 'f', 2).append("x").toUtf8().constData() : "n/a");
-  std::printf("| ffmpeg whole re-encode (libx264 veryfast crf 10, no B-frames) | %s | %s faster (target at least 5x) |\n",
+  std::printf("| ffmpeg whole re-encode (libx264 ultrafast crf 10, no B-frames) | %s | %s faster (target at least 5x) |\n",
               Cell(whole).toUtf8().constData(), whole > 0 ? QString::number(whole / exported, 'f', 1).append("x").toUtf8().constData() : "n/a");
   return 0;
 }

@@ -313,7 +313,7 @@ class PieceEncoder {
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     if (std::strcmp(codec->name, "libx264") == 0) {
-      av_dict_set(&options, "preset", "veryfast", 0);
+      av_dict_set(&options, "preset", "ultrafast", 0);
       av_dict_set_int(&options, "crf", kX264Crf, 0);
       av_dict_set(&options, "x264-params", "scenecut=0:log=-1", 0);
     } else if (std::strcmp(codec->name, "libx265") == 0) {
