@@ -15,6 +15,7 @@
 #include "shell/form1.h"
 #include "shell/shell.h"
 #include "sidewindows/form_control.h"
+#include "sidewindows/export_window.h"
 #include "sidewindows/sidewindows.h"
 #include "video/video.h"
 
@@ -180,6 +181,7 @@ const MovieKey kMovieKeys[] = {
     {{ui::kVkBracketRight}, [](Player&, Form1&) { ZoomPicture("in"); }},   // ]
     {{ui::kVkBracketLeft}, [](Player&, Form1&) { ZoomPicture("out"); }},   // [
     {{ui::kVkBackslash}, [](Player&, Form1&) { ZoomPicture("whole"); }},   // \ the whole picture
+    {{'W'}, [](Player& p, Form1&) { ExportSection(p); }},                      // export A-B
 };
 
 // The keypad's digits place the video window as they lie on the pad: 5 the centre, 7 top left ...

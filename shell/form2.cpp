@@ -11,6 +11,8 @@ Form2::Form2() {
   Menu.addMenu(&MnuShow);
   MnuControl = MnuShow.addAction(tr("Ⅰ  制御パネル           J"));
   MnuCapture = MnuShow.addAction(tr("Ⅱ  ｷｬﾌﾟﾁｬ ｳｨﾝﾄﾞｳ      P"));
+  MnuExport = MnuShow.addAction(tr("区間の書き出し          W"));
+  MnuExport->setEnabled(false);  // while a movie is open with both marks set
   Mnukubun3 = MnuShow.addSeparator();
   MnuSetting = MnuShow.addAction(tr("Ⅲ  各種設定              L"));
 

@@ -19,6 +19,7 @@ class Form2 : public QWidget {
   QMenu MnuShow{this};              // "Ⅰ  補助機能"
   QAction* MnuControl = nullptr;    //   "Ⅰ  制御パネル           J"
   QAction* MnuCapture = nullptr;    //   "Ⅱ  ｷｬﾌﾟﾁｬ ｳｨﾝﾄﾞｳ      P"
+  QAction* MnuExport = nullptr;     //   "区間の書き出し          W": enabled while the marks are set
   QAction* Mnukubun3 = nullptr;     //   separator
   QAction* MnuSetting = nullptr;    //   "Ⅲ  各種設定              L"
   QMenu MnuShow2{this};             // "Ⅱ  情報表示"

@@ -88,6 +88,7 @@ const char* const kExplanations[19] = {
                       "   「区間繰り返し再生」中に\r\n"
                       "点灯します。\r\n"
                       "ｼｮｰﾄｶｯﾄｷｰ     ：  E\r\n"
+                      "区間の書き出し：  W\r\n"
                       ),
     // Text9: "repeat"
     QT_TRANSLATE_NOOP("Form3",

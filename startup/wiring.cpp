@@ -10,6 +10,7 @@
 #include "shell/form2.h"
 #include "sidewindows/form_control.h"
 #include "sidewindows/form_setting.h"
+#include "sidewindows/export_window.h"
 #include "sidewindows/sidewindows.h"
 #include "shell/form3.h"
 #include "shell/form4.h"
@@ -166,6 +167,8 @@ void WireMenu(Player& p, Form2& f) {
   OnItem(f, f.MnuOpen, [&p] { OpenFromDialog(p); });
   OnItem(f, f.MnuControl, [&p] { ShowControlPanel(p); });
   OnItem(f, f.MnuCapture, [&p] { ShowCaptureWindow(p); });
+  OnItem(f, f.MnuExport, [&p] { ExportSection(p); });
+  QObject::connect(&f.MnuShow, &QMenu::aboutToShow, &f, [&p, &f] { f.MnuExport->setEnabled(CanExportSection(p)); });
   OnItem(f, f.MnuSetting, [&p] { ShowSettingWindow(p); });
   OnItem(f, f.MnuProperty, [&p] { ShowVideoProperties(p); });
   OnItem(f, f.MnuHowto, [&p] { ShowHelpWindow(p); });

@@ -1,0 +1,108 @@
+// orbelle-export-bench: exporting a 10-minute section of a 1080p H.264 movie (GOP 250, B-frames)
+// with its sound, against FFmpeg's inexact stream copy (`ffmpeg -ss -to -c copy`, which starts at
+// the keyframe before A) and against encoding the whole section again with the settings the
+// export encodes its ends with, in one run. Not a test.
+//
+//   build/orbelle-export-bench [--quick] [--no-reencode] [--cache DIR]
+//
+// The movie is made once by the ffmpeg command (a moving test picture and a tone) and kept in
+// $XDG_CACHE_HOME/orbelle-bench: 11 minutes; --quick: a 1-minute section of a 2-minute movie.
+#include <chrono>
+#include <cstdio>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "device/section_export.h"
+
+namespace {
+
+constexpr int kFps = 30, kGop = 250, kOffKey = 37;  // A lies 37 frames after a keyframe
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Runs ffmpeg with `args`; its time in seconds, or -1 when it failed or is not installed.
+double TimeFfmpeg(const QStringList& args) {
+  QProcess p;
+  const auto start = std::chrono::steady_clock::now();
+  p.start(QStringLiteral("ffmpeg"), QStringList{"-nostdin", "-v", "error", "-y"} + args);
+  if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitCode() != 0) return -1;
+  return Seconds(start);
+}
+
+QString Cell(double s) { return s < 0 ? QStringLiteral("n/a") : QString::number(s, 'f', 2) + " s"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  const bool quick = args.contains(QStringLiteral("--quick"));
+  const bool reencode = !args.contains(QStringLiteral("--no-reencode"));
+  QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/orbelle-bench";
+  if (const int at = int(args.indexOf(QStringLiteral("--cache"))); at > 0 && at + 1 < args.size()) cache = args[at + 1];
+  QDir().mkpath(cache);
+  const int sectionFrames = (quick ? 60 : 600) * kFps;
+  const int movieFrames = sectionFrames + (quick ? 60 : 60) * kFps;
+  const QString movie = QStringLiteral("%1/export_1080p_gop%2_%3f.mp4").arg(cache).arg(kGop).arg(movieFrames);
+  if (!QFileInfo::exists(movie)) {
+    // Made by the ffmpeg command (its encoder on every processor), a moving test picture.
+    std::printf("making %s (once)...\n", movie.toUtf8().constData());
+    std::fflush(stdout);
+    const QString seconds = QString::number(double(movieFrames) / kFps, 'f', 3);
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"),
+               {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                QStringLiteral("testsrc2=size=1920x1080:rate=%1").arg(kFps), "-f", "lavfi", "-i",
+                "sine=frequency=440:sample_rate=48000", "-t", seconds, "-c:v", "libx264", "-preset", "ultrafast",
+                "-g", QString::number(kGop), "-bf", "2", "-x264-params", "scenecut=0", "-pix_fmt", "yuv420p",
+                "-c:a", "aac", "-ac", "2", "-f", "mp4", movie + ".new"});
+    if (!make.waitForStarted() || !make.waitForFinished(-1) || make.exitCode() != 0) {
+      std::fprintf(stderr, "cannot make the movie (is ffmpeg installed?): %s\n", make.readAllStandardError().constData());
+      return 1;
+    }
+    QFile::rename(movie + ".new", movie);
+  }
+  const int first = kGop * 2 + kOffKey, last = first + sectionFrames - 1;
+  const double tA = double(first) / kFps, tB = double(last + 1) / kFps;
+  QTemporaryDir out(cache + "/export-XXXXXX");
+
+  // The export, the index read once before (as the open movie has it).
+  dev::SectionExport job;
+  QString error;
+  auto start = std::chrono::steady_clock::now();
+  if (!job.Prepare(movie, first, last, out.filePath("orbelle.mp4"), error)) {
+    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+    return 1;
+  }
+  const double prepare = Seconds(start);
+  dev::ExportProgress progress;
+  start = std::chrono::steady_clock::now();
+  if (!job.Run(progress, error)) {
+    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+    return 1;
+  }
+  const double exported = Seconds(start);
+
+  const QString from = QString::number(tA, 'f', 3), to = QString::number(tB, 'f', 3);
+  const double copy = TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c", "copy", out.filePath("copy.mp4")});
+  const double whole = !reencode ? -1 : TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c:v", "libx264", "-preset", "ultrafast",
+                                   "-crf", "10", "-bf", "0", "-c:a", "copy", out.filePath("whole.mp4")});
+
+  std::printf("\n1920x1080 %d fps H.264 MP4, GOP %d, B-frames, AAC; section %d-%d (%d frames, %.0f s)\n\n",
+              kFps, kGop, first, last, sectionFrames, double(sectionFrames) / kFps);
+  std::printf("| way | time | orbelle's export against it |\n|---|---|---|\n");
+  std::printf("| orbelle export (exact; %d of %d frames copied) | %s | |\n", job.Plan().CopiedFrames(), sectionFrames,
+              Cell(exported).toUtf8().constData());
+  std::printf("| index read before it (once per movie, cached) | %s | |\n", Cell(prepare).toUtf8().constData());
+  std::printf("| ffmpeg -ss -to -c copy (inexact: from the keyframe before A) | %s | %s (target at most 1.5x) |\n",
+              Cell(copy).toUtf8().constData(), copy > 0 ? QString::number(exported / copy, 'f', 2).append("x").toUtf8().constData() : "n/a");
+  std::printf("| ffmpeg whole re-encode (libx264 ultrafast crf 10, no B-frames) | %s | %s faster (target at least 5x) |\n",
+              Cell(whole).toUtf8().constData(), whole > 0 ? QString::number(whole / exported, 'f', 1).append("x").toUtf8().constData() : "n/a");
+  return 0;
+}

@@ -1,0 +1,741 @@
+#include "device/section_export.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "device/video_decoder.h"
+
+namespace dev {
+namespace {
+
+// The containers the export writes, by the target's extension.
+constexpr const char* kExtensions[] = {"mp4", "mkv", "mov", "avi", "ts", "mpg", "webm"};
+// Muxers whose H.264 is stored with length-prefixed units (parameter sets in the header).
+constexpr const char* kLengthPrefixedMuxers[] = {"mp4", "mov", "matroska", "webm", "avi", "ipod", "3gp"};
+
+constexpr int kX264Crf = 10;   // re-encoded pictures stay visually equal to the source's
+constexpr int kMpegQ = 2;      // fixed quantiser for MPEG-1/2 and MPEG-4 Part 2 (1 best .. 31)
+constexpr int kMaxPicturesReadAhead = 4096;  // packets read after a seek while looking for one
+
+
+struct PacketDeleter {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+struct CodecDeleter {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+
+bool IsLengthPrefixedMuxer(const AVOutputFormat* f) {
+  for (const char* name : kLengthPrefixedMuxers)
+    if (std::strcmp(f->name, name) == 0) return true;
+  return false;
+}
+
+// H.264 stored with length-prefixed units: the unit length's size in bytes, 0 for start codes.
+int NalLengthSize(const AVCodecParameters* par) {
+  if (par->codec_id != AV_CODEC_ID_H264 || par->extradata_size < 7 || par->extradata[0] != 1) return 0;
+  return (par->extradata[4] & 3) + 1;
+}
+
+// The encoder the ends are encoded with: the one Debian's FFmpeg has for the codec.
+const AVCodec* EncoderFor(AVCodecID id) {
+  const char* name = id == AV_CODEC_ID_H264   ? "libx264"
+                     : id == AV_CODEC_ID_HEVC ? "libx265"
+                     : id == AV_CODEC_ID_VP9  ? "libvpx-vp9"
+                     : id == AV_CODEC_ID_VP8  ? "libvpx"
+                                              : nullptr;
+  const AVCodec* c = name ? avcodec_find_encoder_by_name(name) : nullptr;
+  return c ? c : avcodec_find_encoder(id);
+}
+
+bool TakesPixelFormat(const AVCodec* codec, int format) {
+  if (!codec->pix_fmts) return true;
+  for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
+    if (*f == format) return true;
+  return false;
+}
+
+// The frame number of each index packet; -1 where the index does not tell it per packet.
+std::vector<int> FramesOfPackets(const FrameIndex& index) {
+  std::vector<int> frames(size_t(index.FrameCount()), -1);
+  bool allKeys = true;
+  for (int i = 0; i < index.FrameCount(); ++i) allKeys = allKeys && index.Packet(i).key;
+  for (int i = 0; i < index.FrameCount(); ++i) {
+    switch (index.Order()) {
+      case Numbering::kTimestamps:
+      case Numbering::kPictureOrder: frames[i] = index.FrameOfPacket(i); break;
+      case Numbering::kTimestampSet:
+        frames[i] = index.Packet(i).pts != kNoTimestamp ? index.FrameOfPts(index.Packet(i).pts) : -1;
+        break;
+      case Numbering::kCounted: frames[i] = allKeys ? i : -1; break;
+    }
+  }
+  return frames;
+}
+
+// Length-prefixed units from start-code units (what an encoder without a global header gives).
+std::vector<uint8_t> ToLengthPrefixed(const uint8_t* data, int size, int lengthSize) {
+  std::vector<uint8_t> out;
+  auto startAt = [&](int i) { return i + 2 < size && data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1; };
+  int i = 0;
+  while (i < size && !startAt(i)) ++i;
+  while (i < size) {
+    const int begin = i + 3;
+    int end = begin;
+    while (end < size && !startAt(end)) ++end;
+    int unitEnd = end;
+    if (end < size)
+      while (unitEnd > begin && data[unitEnd - 1] == 0) --unitEnd;  // the next start code's zero
+    const int length = unitEnd - begin;
+    for (int b = lengthSize - 1; b >= 0; --b) out.push_back(uint8_t(length >> (8 * b)));
+    out.insert(out.end(), data + begin, data + unitEnd);
+    i = end;
+  }
+  return out;
+}
+
+// The parameter sets of a length-prefixed H.264 header, as units of the stream.
+std::vector<uint8_t> ParameterSetUnits(const AVCodecParameters* par, int lengthSize) {
+  std::vector<uint8_t> out;
+  const uint8_t* p = par->extradata;
+  const int size = par->extradata_size;
+  int at = 5;
+  for (int list = 0; list < 2 && at < size; ++list) {
+    const int count = list == 0 ? (p[at] & 0x1f) : p[at];
+    ++at;
+    for (int k = 0; k < count && at + 2 <= size; ++k) {
+      const int length = (p[at] << 8) | p[at + 1];
+      at += 2;
+      if (at + length > size) return {};
+      for (int b = lengthSize - 1; b >= 0; --b) out.push_back(uint8_t(length >> (8 * b)));
+      out.insert(out.end(), p + at, p + at + length);
+      at += length;
+    }
+  }
+  return out;
+}
+
+// Gives an encoded packet the source's form of units (length-prefixed when it stores them so).
+bool ToStoredForm(AVPacket* p, int lengthSize) {
+  if (lengthSize <= 0) return true;
+  const std::vector<uint8_t> units = ToLengthPrefixed(p->data, p->size, lengthSize);
+  AVPacket* copy = av_packet_alloc();
+  if (!copy || av_new_packet(copy, int(units.size())) < 0) {
+    av_packet_free(&copy);
+    return false;
+  }
+  std::memcpy(copy->data, units.data(), units.size());
+  av_packet_copy_props(copy, p);
+  av_packet_unref(p);
+  av_packet_move_ref(p, copy);
+  av_packet_free(&copy);
+  return true;
+}
+
+bool SamePacket(const AVPacket* p, const PacketInfo& key) {
+  if (key.pos >= 0 && p->pos >= 0) return p->pos == key.pos;
+  if (key.dts != kNoTimestamp && p->dts != AV_NOPTS_VALUE) return p->dts == key.dts;
+  return key.pts != kNoTimestamp && p->pts == key.pts;
+}
+
+// A reader of one stream of the source.
+struct StreamReader {
+  InputFile input;
+  int stream = -1;
+  bool Open(const MediaInfo& info, int which) {
+    stream = which;
+    if (input.Open(info.path) < 0 || !FindStreams(input.get(), info, which)) return false;
+    for (unsigned i = 0; i < input.get()->nb_streams; ++i)
+      input.get()->streams[i]->discard = int(i) == which ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    return true;
+  }
+  // The next packet of the stream; false at the end or on a read failure (`failed`).
+  bool Read(AVPacket* p, bool& failed) {
+    for (;;) {
+      av_packet_unref(p);
+      const int rc = av_read_frame(input.get(), p);
+      if (rc < 0) {
+        failed = rc != AVERROR_EOF;
+        return false;
+      }
+      if (p->stream_index == stream && p->size > 0) return true;
+    }
+  }
+};
+
+}  // namespace
+
+QStringList ExportExtensions() {
+  QStringList list;
+  for (const char* e : kExtensions) list << QString::fromLatin1(e);
+  return list;
+}
+
+bool SectionExport::Prepare(const QString& source, int first, int last, const QString& target, QString& error) {
+  MediaInfo info;
+  QString reason;
+  if (ProbeMedia(source, info, reason) != 0) {
+    error = QCoreApplication::translate("SectionExport", "%1 を開けません: %2").arg(source, reason);
+    return false;
+  }
+  if (!info.indexComplete) {
+    std::atomic<bool> stop{false};
+    FrameIndex whole;
+    if (CompleteIndex(info, whole, stop) != 0) return error = QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(source), false;
+    info.index = std::move(whole);
+    info.frameCount = info.index.FrameCount();
+    info.indexComplete = true;
+  }
+  return Prepare(info, first, last, target, error);
+}
+
+bool SectionExport::Prepare(const MediaInfo& info, int first, int last, const QString& target, QString& error) {
+  info_ = info;
+  target_ = target;
+  plan_ = ExportPlan{};
+  plan_.first = first;
+  plan_.last = last;
+  if (!info.HasVideo() || !info.videoParameters)
+    return error = QCoreApplication::translate("SectionExport", "%1 には映像がありません。").arg(info.path), false;
+  const int count = info.index.FrameCount();
+  if (first < 0 || last < first || last >= count)
+    return error = QCoreApplication::translate("SectionExport", "区間 %1-%2 がありません (フレームは 0 から %3 まで)。").arg(first).arg(last).arg(count - 1), false;
+  const AVOutputFormat* format = av_guess_format(nullptr, QFileInfo(target).fileName().toUtf8().constData(), nullptr);
+  if (!format) return error = QCoreApplication::translate("SectionExport", "%1: この種類のファイルには書き出せません。").arg(target), false;
+  const AVCodecParameters* par = info.videoParameters.get();
+  if (avformat_query_codec(format, par->codec_id, FF_COMPLIANCE_NORMAL) == 0)
+    return error = QCoreApplication::translate("SectionExport", "%1 には %2 の映像を入れられません。").arg(target, info.videoCodec), false;
+
+  const FrameIndex& index = info.index;
+  const std::vector<int> frames = FramesOfPackets(index);
+  // The whole groups inside the section: g1 .. gEnd - 1.
+  int g1 = 0;
+  while (g1 < index.GroupCount() && index.GroupFirstFrame(g1) < first) ++g1;
+  int gEnd = g1;
+  auto groupEnd = [&](int g) { return g + 1 < index.GroupCount() ? index.GroupFirstFrame(g + 1) : count; };
+  while (gEnd < index.GroupCount() && groupEnd(gEnd) <= last + 1) ++gEnd;
+  bool joinable = true;
+  if (gEnd > g1) {
+    // The groups' packets, in stored order, must give exactly their frames and no other.
+    const int from = index.GroupPacket(g1);
+    const int to = gEnd < index.GroupCount() ? index.GroupPacket(gEnd) : count;
+    const int lo = index.GroupFirstFrame(g1), hi = groupEnd(gEnd - 1);
+    joinable = to - from == hi - lo;
+    for (int i = from; i < to && joinable; ++i) joinable = frames[i] >= lo && frames[i] < hi;
+    for (int g = g1 + 1; g <= gEnd && g < index.GroupCount() && joinable; ++g)
+      joinable = index.GroupPacket(g) > index.GroupPacket(g - 1);
+    if (joinable) {
+      plan_.copyFirst = lo;
+      plan_.copyLast = hi - 1;
+    }
+  }
+  const bool ends = plan_.CopiedFrames() < plan_.Frames();
+  const AVCodec* encoder = EncoderFor(par->codec_id);
+  if (ends && (!encoder || (par->format >= 0 && !TakesPixelFormat(encoder, par->format))))
+    return error = QCoreApplication::translate("SectionExport", "%1 の映像を符号化できないため、この区間は書き出せません。").arg(info.videoCodec), false;
+  if (!joinable) {
+    plan_.wholeReencode = true;
+    plan_.reason = QCoreApplication::translate("SectionExport", "キーフレームのグループが前後のグループを参照しているため");
+  }
+  if (ends && !plan_.wholeReencode) {
+    // The ends carry their own parameter sets in the stream, in the form the source stores them.
+    const bool h264 = par->codec_id == AV_CODEC_ID_H264;
+    const bool mpeg = par->codec_id == AV_CODEC_ID_MPEG2VIDEO || par->codec_id == AV_CODEC_ID_MPEG1VIDEO;
+    if (!h264 && !mpeg) {
+      plan_.wholeReencode = true;
+      plan_.reason = QCoreApplication::translate("SectionExport", "%1 の映像はつなぎ合わせられないため").arg(info.videoCodec);
+    } else if (h264 && (NalLengthSize(par) > 0) != IsLengthPrefixedMuxer(format)) {
+      plan_.wholeReencode = true;
+      plan_.reason = QCoreApplication::translate("SectionExport", "この形式のファイルでは元の映像の形を保てないため");
+    }
+  }
+  if (plan_.wholeReencode) plan_.copyFirst = 0, plan_.copyLast = -1;
+  return true;
+}
+
+namespace {
+
+// Pictures of the source, decoded and encoded again: frames `from`..`to`, each packet's
+// presentation time the frame's place in the section.
+class PieceEncoder {
+ public:
+  PieceEncoder(VideoDecoder& decoder, const MediaInfo& info, int sectionFirst)
+      : decoder_(decoder), info_(info), sectionFirst_(sectionFirst) {}
+
+  // Starts decoding at `from` and the encoder with the first picture's format and colours.
+  bool Open(int from, int to, bool globalHeader, QString& error) {
+    from_ = from;
+    to_ = to;
+    next_ = from;
+    if (!decoder_.StartGroup(decoder_.Index().GroupOf(from)) || !NextPicture() || pending_.number > to)
+      return error = QCoreApplication::translate("SectionExport", "%1 のフレーム %2 を読めません。").arg(info_.path).arg(from), false;
+    const AVFrame* picture = pending_.picture->frame;
+    const AVCodecParameters* par = info_.videoParameters.get();
+    const AVCodec* codec = EncoderFor(par->codec_id);
+    if (!codec || !TakesPixelFormat(codec, picture->format))
+      return error = QCoreApplication::translate("SectionExport", "%1 の映像を符号化できません。").arg(info_.videoCodec), false;
+    codec_.reset(avcodec_alloc_context3(codec));
+    AVCodecContext* c = codec_.get();
+    if (!c) return error = "Out of memory.", false;
+    c->width = picture->width;
+    c->height = picture->height;
+    c->pix_fmt = AVPixelFormat(picture->format);
+    c->time_base = AVRational{info_.fpsDen, info_.fpsNum};
+    c->framerate = AVRational{info_.fpsNum, info_.fpsDen};
+    c->sample_aspect_ratio = par->sample_aspect_ratio.num ? par->sample_aspect_ratio : picture->sample_aspect_ratio;
+    c->color_range = picture->color_range;
+    c->color_primaries = picture->color_primaries;
+    c->color_trc = picture->color_trc;
+    c->colorspace = picture->colorspace;
+    c->chroma_sample_location = picture->chroma_location;
+    c->field_order = par->field_order;
+    c->max_b_frames = 0;  // pictures come out in the order they go in
+    c->gop_size = std::max(1, to - from + 1);
+    c->thread_count = 0;
+    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    if (std::strcmp(codec->name, "libx264") == 0) {
+      av_dict_set(&options, "preset", "ultrafast", 0);
+      av_dict_set_int(&options, "crf", kX264Crf, 0);
+      av_dict_set(&options, "x264-params", "scenecut=0:log=-1", 0);
+    } else if (std::strcmp(codec->name, "libx265") == 0) {
+      av_dict_set(&options, "preset", "veryfast", 0);
+      av_dict_set(&options, "x265-params", "crf=10:log-level=error", 0);
+    } else if (std::strcmp(codec->name, "libvpx-vp9") == 0 || std::strcmp(codec->name, "libvpx") == 0) {
+      av_dict_set(&options, "crf", "4", 0);
+      av_dict_set(&options, "deadline", "realtime", 0);
+      av_dict_set(&options, "cpu-used", "8", 0);
+      c->bit_rate = 0;
+    } else {
+      c->flags |= AV_CODEC_FLAG_QSCALE;
+      c->global_quality = FF_QP2LAMBDA * kMpegQ;
+      c->qmin = 1;
+    }
+    const int rc = avcodec_open2(c, codec, &options);
+    av_dict_free(&options);
+    if (rc < 0) return error = QCoreApplication::translate("SectionExport", "符号化を始められません: %1").arg(AvErrorText(rc)), false;
+    return true;
+  }
+  AVCodecContext* Codec() const { return codec_.get(); }
+
+  // The next encoded packet; false at the end (`failed` on an error). `pictures` counts the
+  // pictures sent to the encoder.
+  bool Next(AVPacket* out, int& pictures, bool& failed, QString& error) {
+    for (;;) {
+      const int rc = avcodec_receive_packet(codec_.get(), out);
+      if (rc == 0) return true;
+      if (rc == AVERROR_EOF) return false;
+      if (rc != AVERROR(EAGAIN)) return failed = true, error = AvErrorText(rc), false;
+      DecodedFrame d;
+      bool got = false;
+      if (pending_.picture) {
+        d = std::move(pending_);
+        pending_ = {};
+        got = true;
+      } else if (!flushed_ && NextPicture()) {
+        d = std::move(pending_);
+        pending_ = {};
+        got = d.number <= to_;
+      }
+      if (!got) {
+        if (!flushed_ && next_ <= to_)
+          return failed = true, error = QCoreApplication::translate("SectionExport", "%1 のフレーム %2 を読めません。").arg(info_.path).arg(next_), false;
+        flushed_ = true;
+        avcodec_send_frame(codec_.get(), nullptr);
+        continue;
+      }
+      AVFrame* f = av_frame_clone(d.picture->frame);
+      if (!f) return failed = true, error = "Out of memory.", false;
+      f->pts = d.number - sectionFirst_;
+      f->pict_type = AV_PICTURE_TYPE_NONE;
+      f->quality = codec_->global_quality;
+      const int sent = avcodec_send_frame(codec_.get(), f);
+      av_frame_free(&f);
+      if (sent < 0) return failed = true, error = AvErrorText(sent), false;
+      next_ = d.number + 1;
+      ++pictures;
+      if (d.number == to_) {
+        flushed_ = true;
+        avcodec_send_frame(codec_.get(), nullptr);
+      }
+    }
+  }
+
+ private:
+  // The next picture at or after `from_` into pending_.
+  bool NextPicture() {
+    while (decoder_.Next(pending_))
+      if (pending_.number >= from_) return true;
+    pending_ = {};
+    return false;
+  }
+
+  VideoDecoder& decoder_;
+  DecodedFrame pending_;
+  const MediaInfo& info_;
+  int sectionFirst_;
+  int from_ = 0, to_ = -1, next_ = 0;
+  bool flushed_ = false;
+  CodecPtr codec_;
+};
+
+// The temporary file beside the target, removed unless kept.
+struct TemporaryName {
+  QByteArray path;
+  bool keep = false;
+  ~TemporaryName() {
+    if (!keep && !path.isEmpty()) ::unlink(path.constData());
+  }
+  bool Make(const QString& target) {
+    const QFileInfo t(target);
+    for (int n = 0; n < 100; ++n) {
+      const QString name = QStringLiteral(".%1.%2-%3.part").arg(t.fileName()).arg(::getpid()).arg(n);
+      const QByteArray candidate = QFile::encodeName(t.dir().filePath(name));
+      const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        path = candidate;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+bool SectionExport::Run(ExportProgress& progress, QString& error) {
+  const MediaInfo& info = info_;
+  const FrameIndex& index = info.index;
+  const AVCodecParameters* vpar = info.videoParameters.get();
+  const ExportPlan& plan = plan_;
+  const std::vector<int> frames = FramesOfPackets(index);
+  progress.total = plan.Frames();
+  progress.done = 0;
+  auto fail = [&](const QString& why) {
+    error = QCoreApplication::translate("SectionExport", "%1 を書き出せません: %2").arg(target_, why);
+    return false;
+  };
+
+  TemporaryName temp;
+  if (!temp.Make(target_)) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+
+  AVFormatContext* out = nullptr;
+  if (avformat_alloc_output_context2(&out, nullptr, nullptr, QFileInfo(target_).fileName().toUtf8().constData()) < 0 || !out)
+    return fail(QCoreApplication::translate("SectionExport", "この種類のファイルには書き出せません。"));
+  struct OutCloser {
+    AVFormatContext*& f;
+    ~OutCloser() {
+      if (f && f->pb) avio_closep(&f->pb);
+      avformat_free_context(f);
+    }
+  } closer{out};
+
+  // The head and the tail, encoded again; a whole re-encode is one piece with its own header.
+  VideoDecoder decoder(info);
+  const bool copyAll = plan.CopiedFrames() == plan.Frames();
+  QString why;
+  if (!copyAll) {
+    if (!decoder.Open(why)) return fail(why);
+    decoder.UseThreads();
+  }
+  const int headLast = plan.CopiedFrames() ? plan.copyFirst - 1 : plan.last;
+  const int tailFirst = plan.CopiedFrames() ? plan.copyLast + 1 : plan.last + 1;
+  const bool globalHeader = plan.wholeReencode && (out->oformat->flags & AVFMT_GLOBALHEADER);
+  PieceEncoder head(decoder, info, plan.first), tail(decoder, info, plan.first);
+  if (plan.first <= headLast && !head.Open(plan.first, headLast, globalHeader, why)) return fail(why);
+
+  AVStream* vs = avformat_new_stream(out, nullptr);
+  if (!vs) return fail("Out of memory.");
+  if (plan.wholeReencode) avcodec_parameters_from_context(vs->codecpar, head.Codec());
+  else avcodec_parameters_copy(vs->codecpar, vpar);
+  vs->codecpar->codec_tag = 0;
+  vs->time_base = AVRational{info.fpsDen, info.fpsNum};
+  vs->avg_frame_rate = AVRational{info.fpsNum, info.fpsDen};
+  vs->sample_aspect_ratio = vpar->sample_aspect_ratio;
+
+  // The sound: every sound frame that starts within the section's time.
+  AVStream* as = nullptr;
+  StreamReader sound;
+  int64_t soundFrom = 0, soundTo = 0;
+  AVRational soundTime{1, 1};  // the source's sound time base
+  if (info.HasAudio() && info.audioParameters) {
+    if (avformat_query_codec(out->oformat, info.audioParameters->codec_id, FF_COMPLIANCE_NORMAL) == 0)
+      return fail(QCoreApplication::translate("SectionExport", "この種類のファイルには %1 の音声を入れられません。").arg(info.audioCodec));
+    if (!sound.Open(info, info.audioStream)) return fail(QCoreApplication::translate("SectionExport", "%1 の音声を読めません。").arg(info.path));
+    as = avformat_new_stream(out, nullptr);
+    if (!as) return fail("Out of memory.");
+    avcodec_parameters_copy(as->codecpar, info.audioParameters.get());
+    as->codecpar->codec_tag = 0;
+    // Containers that do not store it (Matroska) leave AAC's fixed frame size unknown.
+    if (as->codecpar->frame_size == 0 && as->codecpar->codec_id == AV_CODEC_ID_AAC) as->codecpar->frame_size = 1024;
+    const AVRational atb = sound.input.get()->streams[info.audioStream]->time_base;
+    as->time_base = atb;
+    soundTime = atb;
+    // The times of frames first and last + 1 on the source's clock.
+    const AVRational vtb{info.timeBaseNum, info.timeBaseDen};
+    std::vector<int64_t> framePts(size_t(index.FrameCount()) + 1, kNoTimestamp);
+    for (int i = 0; i < index.FrameCount(); ++i)
+      if (frames[i] >= 0 && index.Packet(i).pts != kNoTimestamp) framePts[frames[i]] = index.Packet(i).pts;
+    const AVRational frameTime{info.fpsDen, info.fpsNum};
+    // A frame without a timestamp of its own is timed from the nearest one that has one.
+    auto timeOf = [&](int f, int extra) {
+      const int n = index.FrameCount();
+      for (int d = 0; d < n; ++d)
+        for (int k : {f - d, f + d})
+          if (k >= 0 && k < n && framePts[size_t(k)] != kNoTimestamp)
+            return av_rescale_q(framePts[size_t(k)], vtb, atb) + av_rescale_q(f - k + extra, frameTime, atb);
+      return av_rescale_q(f + extra, frameTime, atb);
+    };
+    soundFrom = timeOf(plan.first, 0);
+    soundTo = timeOf(plan.last, 1);
+    av_seek_frame(sound.input.get(), info.audioStream, soundFrom, AVSEEK_FLAG_BACKWARD);
+  }
+
+  if (!(out->oformat->flags & AVFMT_NOFILE)) {
+    if (const int rc = avio_open(&out->pb, temp.path.constData(), AVIO_FLAG_WRITE); rc < 0)
+      return fail(AvErrorText(rc));
+  }
+  if (const int rc = avformat_write_header(out, nullptr); rc < 0) return fail(AvErrorText(rc));
+
+  // The copied groups, read as stored.
+  StreamReader middle;
+  int middleFrom = 0, middleCount = 0, reorder = 0;
+  std::vector<uint8_t> parameterSets;
+  const int lengthSize = NalLengthSize(vpar);
+  if (plan.CopiedFrames()) {
+    middleFrom = index.GroupPacket(index.GroupOf(plan.copyFirst));
+    middleCount = plan.CopiedFrames();
+    for (int k = 0; k < middleCount; ++k) reorder = std::max(reorder, k - (frames[middleFrom + k] - plan.copyFirst));
+    if (!middle.Open(info, info.videoStream)) return fail(QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(info.path));
+    const PacketInfo& key = index.Packet(middleFrom);
+    const int64_t ts = key.dts != kNoTimestamp ? key.dts : key.pts;
+    if (info.byteSeek && index.SeekPosition(middleFrom) >= 0)
+      av_seek_frame(middle.input.get(), info.videoStream, index.SeekPosition(middleFrom), AVSEEK_FLAG_BYTE);
+    else if (ts != kNoTimestamp)
+      av_seek_frame(middle.input.get(), info.videoStream, ts, AVSEEK_FLAG_BACKWARD);
+    if (!copyAll && lengthSize > 0) parameterSets = ParameterSetUnits(vpar, lengthSize);
+  }
+
+  // Video packets in stored order: head, copied groups, tail. Each gets its place in the
+  // section as presentation time and its place in stored order, less the copied groups'
+  // reordering, as decoding time.
+  PacketPtr vp(av_packet_alloc()), ap(av_packet_alloc());
+  if (!vp || !ap) return fail("Out of memory.");
+  // The tail after copied groups is encoded on a thread of its own, with its own reader and
+  // decoder, while the head is encoded and the groups copied; it waits in memory (one group at
+  // most) until its turn.
+  struct TailAhead {
+    bool started = false;
+    std::thread thread;
+    std::vector<PacketPtr> packets;
+    size_t next = 0;
+    bool ok = true;
+    QString why;
+    std::atomic<int> pictures{0};
+    std::atomic<bool> stop{false};
+    ~TailAhead() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+  } tailAhead;
+  if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) {
+    tailAhead.started = StartThread(tailAhead.thread, [&] {
+      VideoDecoder own(info);
+      QString reason;
+      if (!own.Open(reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      own.UseThreads();
+      PieceEncoder piece(own, info, plan.first);
+      if (!piece.Open(tailFirst, plan.last, false, reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      int count = 0;
+      bool broke = false;
+      for (;;) {
+        if (tailAhead.stop || progress.cancel) return void(tailAhead.ok = false);
+        PacketPtr packet(av_packet_alloc());
+        if (!packet) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
+        if (!piece.Next(packet.get(), count, broke, reason)) break;
+        tailAhead.pictures = count;
+        av_packet_rescale_ts(packet.get(), piece.Codec()->time_base, AVRational{info.fpsDen, info.fpsNum});
+        if (!ToStoredForm(packet.get(), lengthSize)) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
+        tailAhead.packets.push_back(std::move(packet));
+      }
+      if (broke) tailAhead.ok = false, tailAhead.why = reason;
+    });
+  }
+  enum Stage { kHead, kMiddle, kTail, kDone } stage = plan.first <= headLast ? kHead : plan.CopiedFrames() ? kMiddle : kTail;
+  int written = 0, middleRead = 0, pictures = 0;
+  bool readFailed = false, failed = false;
+  auto nextVideo = [&]() -> bool {
+    for (;;) {
+      if (stage == kHead || stage == kTail) {
+        if (stage == kTail && tailAhead.thread.joinable()) tailAhead.thread.join();
+        if (stage == kTail && tailAhead.started) {
+          if (!tailAhead.ok) return failed = true, why = tailAhead.why, false;
+          if (tailAhead.next == tailAhead.packets.size()) return stage = kDone, false;
+          av_packet_unref(vp.get());
+          av_packet_move_ref(vp.get(), tailAhead.packets[tailAhead.next++].get());
+          vp->dts = written - reorder;
+          return true;
+        }
+        PieceEncoder& piece = stage == kHead ? head : tail;
+        if (stage == kTail && !piece.Codec()) {
+          if (tailFirst > plan.last) return stage = kDone, false;
+          if (!tail.Open(tailFirst, plan.last, globalHeader, why)) return failed = true, false;
+        }
+        if (piece.Next(vp.get(), pictures, failed, why)) {
+          av_packet_rescale_ts(vp.get(), piece.Codec()->time_base, AVRational{info.fpsDen, info.fpsNum});
+          if (!plan.wholeReencode && !ToStoredForm(vp.get(), lengthSize)) return failed = true, why = "Out of memory.", false;
+          vp->dts = written - reorder;
+          return true;
+        }
+        if (failed) return false;
+        stage = stage == kHead ? (plan.CopiedFrames() ? kMiddle : kTail) : kDone;
+        continue;
+      }
+      if (stage == kMiddle) {
+        if (middleRead == middleCount) {
+          stage = kTail;
+          continue;
+        }
+        bool failedRead = false;
+        for (int tries = 0;; ++tries) {
+          if (!middle.Read(vp.get(), failedRead) || tries > kMaxPicturesReadAhead) {
+            why = QCoreApplication::translate("SectionExport", "%1 を最後まで読めません。").arg(info.path);
+            return failed = true, false;
+          }
+          if (middleRead > 0 || SamePacket(vp.get(), index.Packet(middleFrom))) break;
+        }
+        const int number = frames[middleFrom + middleRead];
+        ++middleRead;
+        if (middleRead == 1 && !parameterSets.empty()) {
+          PacketPtr copy(av_packet_alloc());
+          if (!copy || av_new_packet(copy.get(), int(parameterSets.size()) + vp->size) < 0)
+            return failed = true, why = "Out of memory.", false;
+          std::memcpy(copy->data, parameterSets.data(), parameterSets.size());
+          std::memcpy(copy->data + parameterSets.size(), vp->data, size_t(vp->size));
+          av_packet_copy_props(copy.get(), vp.get());
+          av_packet_unref(vp.get());
+          av_packet_move_ref(vp.get(), copy.get());
+        }
+        vp->pts = number - plan.first;
+        vp->dts = written - reorder;
+        vp->duration = 1;
+        vp->pos = -1;
+        ++pictures;
+        return true;
+      }
+      return false;
+    }
+  };
+  // PCM is cut to the sample; other sound a whole frame at a time, the frames that start within
+  // the section.
+  const AVCodecParameters* apar = info.HasAudio() ? info.audioParameters.get() : nullptr;
+  const int sampleBytes = apar && apar->ch_layout.nb_channels > 0 && av_get_exact_bits_per_sample(apar->codec_id) > 0 &&
+                                  avcodec_descriptor_get(apar->codec_id) &&
+                                  QByteArray(avcodec_descriptor_get(apar->codec_id)->name).startsWith("pcm_")
+                              ? av_get_exact_bits_per_sample(apar->codec_id) / 8 * apar->ch_layout.nb_channels
+                              : 0;
+  auto nextSound = [&]() -> bool {
+    for (;;) {
+      if (!sound.Read(ap.get(), readFailed)) {
+        if (readFailed) failed = true, why = QCoreApplication::translate("SectionExport", "%1 の音声を読めません。").arg(info.path);
+        return false;
+      }
+      if (ap->pts == AV_NOPTS_VALUE) continue;
+      if (sampleBytes > 0) {
+        const AVRational sampleTime{1, apar->sample_rate};
+        const int samples = ap->size / sampleBytes;
+        const int64_t start = av_rescale_q(ap->pts, soundTime, sampleTime);
+        const int64_t from = av_rescale_q(soundFrom, soundTime, sampleTime);
+        const int64_t to = av_rescale_q(soundTo, soundTime, sampleTime);
+        if (start >= to) return false;
+        const int64_t cutFront = std::clamp<int64_t>(from - start, 0, samples);
+        const int64_t keep = std::clamp<int64_t>(std::min<int64_t>(start + samples, to) - start - cutFront, 0, samples);
+        if (keep <= 0) continue;
+        if (cutFront > 0 && av_packet_make_writable(ap.get()) < 0) return failed = true, why = "Out of memory.", false;
+        if (cutFront > 0) std::memmove(ap->data, ap->data + cutFront * sampleBytes, size_t(keep * sampleBytes));
+        av_shrink_packet(ap.get(), int(keep * sampleBytes));
+        ap->pts = ap->dts = av_rescale_q(start + cutFront, sampleTime, soundTime);
+        ap->duration = av_rescale_q(keep, sampleTime, soundTime);
+      } else {
+        if (ap->pts < soundFrom) continue;
+        if (ap->pts >= soundTo) return false;
+      }
+      if (ap->dts == AV_NOPTS_VALUE) ap->dts = ap->pts;
+      ap->pts -= soundFrom;
+      ap->dts -= soundFrom;
+      ap->pos = -1;
+      return true;
+    }
+  };
+
+  const AVRational frameTime{info.fpsDen, info.fpsNum};
+  bool haveVideo = nextVideo();
+  bool haveSound = as && !failed && nextSound();
+  while ((haveVideo || haveSound) && !failed) {
+    if (progress.cancel) {
+      error = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。");
+      return false;
+    }
+    const bool video = haveVideo && (!haveSound || av_compare_ts(vp->dts, frameTime, ap->dts, soundTime) <= 0);
+    AVPacket* p = video ? vp.get() : ap.get();
+    if (video) {
+      p->duration = 1;
+      av_packet_rescale_ts(p, frameTime, vs->time_base);
+      p->stream_index = vs->index;
+    } else {
+      av_packet_rescale_ts(p, soundTime, as->time_base);
+      p->stream_index = as->index;
+    }
+    if (const int rc = av_interleaved_write_frame(out, p); rc < 0) return fail(AvErrorText(rc));
+    if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
+    if (video) {
+      ++written;
+      progress.done = std::min(pictures + tailAhead.pictures, plan.Frames());
+      haveVideo = nextVideo();
+    } else {
+      haveSound = nextSound();
+    }
+  }
+  if (failed) return fail(why);
+  if (progress.cancel) return error = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。"), false;
+  if (written != plan.Frames()) return fail(QCoreApplication::translate("SectionExport", "%1 フレームのうち %2 フレームしか書けませんでした。").arg(plan.Frames()).arg(written));
+  if (const int rc = av_write_trailer(out); rc < 0) return fail(AvErrorText(rc));
+  if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
+  if (out->pb) {
+    if (const int rc = avio_closep(&out->pb); rc < 0) return fail(AvErrorText(rc));
+  }
+  // On the disk before it takes the target's name.
+  if (const int fd = ::open(temp.path.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    const bool synced = ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!synced) return fail(QString::fromLocal8Bit(std::strerror(err)));
+  }
+  if (::rename(temp.path.constData(), QFile::encodeName(target_).constData()) != 0)
+    return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  temp.keep = true;
+  progress.done = plan.Frames();
+  return true;
+}
+
+}  // namespace dev

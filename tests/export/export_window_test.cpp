@@ -1,0 +1,145 @@
+// The section export as the player offers it: the menu item after the capture window's, enabled
+// while a movie is open with both marks set, the W key, the save dialog, the progress window with
+// Cancel, and the message that says how it ended.
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/engine.h"
+#include "mci/mci.h"
+#include "panel/panel.h"
+#include "sidewindows/export_window.h"
+#include "tests/startup/live_player.h"
+#include "tools/moviegen/moviegen.h"
+
+namespace orb::testing {
+namespace {
+
+QString MakeOnce(const char* name, int frames, int gop) {
+  const QString folder = QStringLiteral(ORBELLE_EXPORT_MOVIES);
+  QDir().mkpath(folder);
+  const QString path = folder + "/" + name;
+  if (QFileInfo::exists(path)) return path;
+  moviegen::Spec s;
+  s.path = path + ".new";
+  s.container = "mp4", s.codec = "h264", s.frames = frames, s.gop = gop, s.bframes = 2, s.audio = true;
+  EXPECT_TRUE(moviegen::MakeMovie(s));
+  QFile::rename(s.path, path);
+  return path;
+}
+
+int PicturesIn(const QString& path) { return moviegen::ProbeMovie(path).frameNumbers.size(); }
+
+class ExportWindowTest : public LivePlayerFixture {
+ protected:
+  void Open(const QString& movie) {
+    p.st.MovieFileName = movie;  // as the open dialog and the playlist set it
+    ASSERT_EQ(OpenMovie(p, p.st.MovieFileName), 1);
+    ASSERT_EQ(p.st.FileOpen, 1);
+  }
+  void Marks(int a, int b) {
+    p.st.MarkA = a, p.st.MarkASet = 1;
+    p.st.MarkB = b, p.st.MarkBSet = 1;
+  }
+  bool MenuEnabled() {
+    emit form2->MnuShow.aboutToShow();
+    return form2->MnuExport->isEnabled();
+  }
+  ExportWindow* Window() { return form1 ? form1->findChild<ExportWindow*>() : nullptr; }
+  bool Said(const QString& part) {
+    for (const QString& m : dialogs.Messages())
+      if (m.contains(part)) return true;
+    return false;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(ExportWindowTest, MenuItemFollowsTheCaptureWindowsAndNeedsBothMarks) {
+  const QList<QAction*> items = form2->MnuShow.actions();
+  const int capture = int(items.indexOf(form2->MnuCapture));
+  ASSERT_GE(capture, 0);
+  ASSERT_LT(capture + 1, items.size());
+  EXPECT_EQ(items[capture + 1], form2->MnuExport);
+  EXPECT_EQ(form2->MnuExport->text(), QStringLiteral("区間の書き出し          W"));
+  EXPECT_EQ(items[capture + 2], form2->Mnukubun3);  // the rest as it was
+
+  EXPECT_FALSE(MenuEnabled());  // no movie
+  Open(MakeOnce("window_short.mp4", 60, 12));
+  EXPECT_FALSE(MenuEnabled());  // no marks
+  p.st.MarkA = 5, p.st.MarkASet = 1;
+  EXPECT_FALSE(MenuEnabled());  // A only
+  p.st.MarkASet = 0, p.st.MarkB = 40, p.st.MarkBSet = 1;
+  EXPECT_FALSE(MenuEnabled());  // B only
+  p.st.MarkASet = 1;
+  EXPECT_TRUE(MenuEnabled());
+}
+
+TEST_F(ExportWindowTest, MenuItemAsksForANameAndWritesTheSection) {
+  Open(MakeOnce("window_short.mp4", 60, 12));
+  Marks(5, 40);
+  const QString target = dir.filePath("clip.mp4");
+  dialogs.QueueAnswer(target);
+  ASSERT_TRUE(MenuEnabled());  // the menu opens with the item enabled; the click runs it
+  form2->MnuExport->trigger();
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  const auto& asked = dialogs.asked.front();
+  EXPECT_TRUE(asked.save);
+  EXPECT_EQ(asked.title, QStringLiteral("区間の書き出し"));
+  EXPECT_TRUE(asked.filter.startsWith(QStringLiteral("MP4|*.mp4|"))) << asked.filter.toStdString();
+  EXPECT_TRUE(asked.filter.contains(QStringLiteral("MKV|*.mkv")));
+  EXPECT_EQ(asked.fileName, QStringLiteral("window_short_5-40.mp4"));
+  ASSERT_TRUE(WaitFor([&] { return Said(target); }));
+  EXPECT_EQ(PicturesIn(target), 36);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"clip.mp4"});
+  EXPECT_TRUE(WaitFor([&] { return Window() == nullptr; }));
+}
+
+TEST_F(ExportWindowTest, WKeyExportsAndCancelledDialogWritesNothing) {
+  Open(MakeOnce("window_short.mp4", 60, 12));
+  Marks(12, 23);
+  int w = 'W';
+  MainKeyDown(p, w, 0);  // the dialog is cancelled (no answer queued)
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_TRUE(dialogs.asked.front().save);
+  EXPECT_EQ(Window(), nullptr);
+  const QString target = dir.filePath("group.mkv");
+  dialogs.QueueAnswer(target);
+  MainKeyDown(p, w, 0);
+  ASSERT_TRUE(WaitFor([&] { return Said(target); }));
+  EXPECT_EQ(PicturesIn(target), 12);
+  // Without both marks W does nothing.
+  p.st.MarkBSet = 0;
+  MainKeyDown(p, w, 0);
+  EXPECT_EQ(dialogs.asked.size(), 2u);
+}
+
+TEST_F(ExportWindowTest, ProgressWindowCancelsAndThePlayerGoesOn) {
+  // One long group: every picture is encoded again, so the export runs for a while.
+  Open(MakeOnce("window_long.mp4", 700, 1000));
+  Marks(50, 690);
+  const QString target = dir.filePath("long.mp4");
+  dialogs.QueueAnswer(target);
+  ASSERT_TRUE(MenuEnabled());  // the menu opens with the item enabled; the click runs it
+  form2->MnuExport->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Window() != nullptr && Window()->isVisible(); }));
+  ExportWindow* window = Window();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("区間の書き出し"));
+  EXPECT_EQ(window->CancelButton.text(), QStringLiteral("キャンセル"));
+  ASSERT_TRUE(WaitFor([&] { return window->FramesLabel.text().startsWith(QStringLiteral("フレーム ")) &&
+                                   !window->FramesLabel.text().startsWith(QStringLiteral("フレーム 0 /")); }));
+  EXPECT_TRUE(window->FramesLabel.text().endsWith(QStringLiteral("/ 641"))) << window->FramesLabel.text().toStdString();
+  EXPECT_TRUE(window->TimeLabel.text().startsWith(QStringLiteral("残り時間 ")));
+  // The movie still answers and steps meanwhile.
+  QString answer;
+  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("seek MovieFile to 100 wait"), answer), 0u);
+  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("status MovieFile position"), answer), 0u);
+  EXPECT_EQ(answer, QStringLiteral("100"));
+  QTest::mouseClick(&window->CancelButton, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return Window() == nullptr; }));
+  EXPECT_TRUE(Said(QStringLiteral("取り消しました")));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+}  // namespace
+}  // namespace orb::testing
