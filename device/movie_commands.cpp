@@ -477,13 +477,15 @@ namespace {
 
 // "44100 Hz, 1 channel" or "48000 Hz, 2 channels, fltp": the sample format where the file names one.
 QString SoundFormatText(int rate, int channels, const QString& sampleFormat) {
-  const auto translated = [](const char* text) { return QCoreApplication::translate("MovieProperties", text); };
   if (channels == 1) {
-    return sampleFormat.isEmpty() ? translated("%1 Hz、1 チャンネル").arg(rate)
-                                  : translated("%1 Hz、1 チャンネル、%2").arg(rate).arg(sampleFormat);
+    return sampleFormat.isEmpty()
+               ? QCoreApplication::translate("MovieProperties", "%1 Hz、1 チャンネル").arg(rate)
+               : QCoreApplication::translate("MovieProperties", "%1 Hz、1 チャンネル、%2").arg(rate).arg(sampleFormat);
   }
-  return sampleFormat.isEmpty() ? translated("%1 Hz、%2 チャンネル").arg(rate).arg(channels)
-                                : translated("%1 Hz、%2 チャンネル、%3").arg(rate).arg(channels).arg(sampleFormat);
+  return sampleFormat.isEmpty()
+             ? QCoreApplication::translate("MovieProperties", "%1 Hz、%2 チャンネル").arg(rate).arg(channels)
+             : QCoreApplication::translate("MovieProperties", "%1 Hz、%2 チャンネル、%3")
+                   .arg(rate).arg(channels).arg(sampleFormat);
 }
 
 }  // namespace

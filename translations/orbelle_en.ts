@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ExportWindow</name>
+    <message>
+        <source>区間の書き出し</source>
+        <translation>Export section</translation>
+    </message>
+    <message>
+        <source>書き出し先が元の動画と同じです。</source>
+        <translation>The target is the source movie itself.</translation>
+    </message>
+    <message>
+        <source>%1、区間全体を符号化し直します。時間がかかります。</source>
+        <translation>%1: the whole section is encoded again. This takes a while.</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 を書き出せません: スレッドを始められません。</source>
+        <translation>Cannot write %1: no thread could be started.</translation>
+    </message>
+    <message>
+        <source>フレーム %1 / %2</source>
+        <translation>Frame %1 / %2</translation>
+    </message>
+    <message>
+        <source>残り時間 %1</source>
+        <translation>Time left %1</translation>
+    </message>
+    <message>
+        <source>残り時間 -:--</source>
+        <translation>Time left -:--</translation>
+    </message>
+    <message>
+        <source>%1 に書き出しました (%2 フレーム)。</source>
+        <translation>Exported to %1 (%2 frames).</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>TC</source>
+        <translation>TC</translation>
+    </message>
+    <message>
+        <source>移動先: フレーム番号、秒 (83.4 または 1:23.4)、タイムコード (00:01:23:10)。Enter で移動、Esc で取り消し</source>
+        <translation>Go to: a frame number, seconds (83.4 or 1:23.4) or a timecode (00:01:23:10). Enter goes there, Esc cancels</translation>
+    </message>
+</context>
+<context>
     <name>Form3</name>
     <message>
         <source>   各オブジェクトの上にマ<byte value="xd"/>
@@ -123,22 +173,6 @@ and end are set, the<byte value="xd"/>
 section repeat<byte value="xd"/>
 begins.<byte value="xd"/>
 Key : B<byte value="xd"/>
-</translation>
-    </message>
-    <message>
-        <source>   「区間繰り返し再生」の<byte value="xd"/>
-「始点」、「終点」の設定を<byte value="xd"/>
-解除します。<byte value="xd"/>
-   「区間繰り返し再生」中に<byte value="xd"/>
-点灯します。<byte value="xd"/>
-ｼｮｰﾄｶｯﾄｷｰ     ：  E<byte value="xd"/>
-</source>
-        <translation>  Clears the start<byte value="xd"/>
-and the end of the<byte value="xd"/>
-section repeat.<byte value="xd"/>
-  Lit during the<byte value="xd"/>
-section repeat.<byte value="xd"/>
-Key : E<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -388,6 +422,23 @@ Time   : seconds<byte value="xd"/>
 <byte value="xd"/>
 </translation>
     </message>
+    <message>
+        <source>   「区間繰り返し再生」の<byte value="xd"/>
+「始点」、「終点」の設定を<byte value="xd"/>
+解除します。<byte value="xd"/>
+   「区間繰り返し再生」中に<byte value="xd"/>
+点灯します。<byte value="xd"/>
+ｼｮｰﾄｶｯﾄｷｰ     ：  E<byte value="xd"/>
+区間の書き出し：  W<byte value="xd"/>
+</source>
+        <translation>   Clears the start and<byte value="xd"/>
+end of section repeat.<byte value="xd"/>
+   Lit while a section<byte value="xd"/>
+repeats.<byte value="xd"/>
+Shortcut key     :  E<byte value="xd"/>
+Export section:  W<byte value="xd"/>
+</translation>
+    </message>
 </context>
 <context>
     <name>MovieProperties</name>
@@ -455,6 +506,18 @@ Time   : seconds<byte value="xd"/>
         <source>%1 フレーム、%2 MB / %3 MB</source>
         <translation>%1 frames, %2 of %3 MB</translation>
     </message>
+    <message>
+        <source>%1 Hz、1 チャンネル</source>
+        <translation>%1 Hz, 1 channel</translation>
+    </message>
+    <message>
+        <source>%1 Hz、1 チャンネル、%2</source>
+        <translation>%1 Hz, 1 channel, %2</translation>
+    </message>
+    <message>
+        <source>%1 Hz、%2 チャンネル</source>
+        <translation>%1 Hz, %2 channels</translation>
+    </message>
 </context>
 <context>
     <name>Orbelle</name>
@@ -469,6 +532,105 @@ Time   : seconds<byte value="xd"/>
     <message>
         <source>このコンピューター上のファイルではありません。</source>
         <translation>This is not a file on this computer.</translation>
+    </message>
+</context>
+<context>
+    <name>SectionExport</name>
+    <message>
+        <source>%1 を開けません: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 を読めません。</source>
+        <translation>%1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 には映像がありません。</source>
+        <translation>%1 has no pictures.</translation>
+    </message>
+    <message>
+        <source>区間 %1-%2 がありません (フレームは 0 から %3 まで)。</source>
+        <translation>There is no section %1-%2 (the frames are 0 to %3).</translation>
+    </message>
+    <message>
+        <source>%1: この種類のファイルには書き出せません。</source>
+        <translation>%1: cannot export to this kind of file.</translation>
+    </message>
+    <message>
+        <source>%1 には %2 の映像を入れられません。</source>
+        <translation>%1 cannot hold %2 video.</translation>
+    </message>
+    <message>
+        <source>%1 の映像を符号化できないため、この区間は書き出せません。</source>
+        <translation>This section cannot be exported: there is no encoder for %1 video.</translation>
+    </message>
+    <message>
+        <source>キーフレームのグループが前後のグループを参照しているため</source>
+        <translation>the keyframe groups refer to their neighbours</translation>
+    </message>
+    <message>
+        <source>%1 の映像はつなぎ合わせられないため</source>
+        <translation>%1 video cannot be joined</translation>
+    </message>
+    <message>
+        <source>この形式のファイルでは元の映像の形を保てないため</source>
+        <translation>this kind of file cannot keep the source&apos;s video as it is stored</translation>
+    </message>
+    <message>
+        <source>%1 のフレーム %2 を読めません。</source>
+        <translation>Frame %2 of %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 の映像を符号化できません。</source>
+        <translation>%1 video cannot be encoded.</translation>
+    </message>
+    <message>
+        <source>符号化を始められません: %1</source>
+        <translation>The encoder cannot start: %1</translation>
+    </message>
+    <message>
+        <source>%1 を書き出せません: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>この種類のファイルには書き出せません。</source>
+        <translation>Cannot export to this kind of file.</translation>
+    </message>
+    <message>
+        <source>この種類のファイルには %1 の音声を入れられません。</source>
+        <translation>This kind of file cannot hold %1 sound.</translation>
+    </message>
+    <message>
+        <source>%1 の音声を読めません。</source>
+        <translation>The sound of %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 を最後まで読めません。</source>
+        <translation>%1 cannot be read to the end.</translation>
+    </message>
+    <message>
+        <source>書き出しを取り消しました。</source>
+        <translation>The export was cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 フレームのうち %2 フレームしか書けませんでした。</source>
+        <translation>Only %2 of %1 frames could be written.</translation>
+    </message>
+    <message>
+        <source>B (%1) が A (%2) より前です。</source>
+        <translation>B (%1) is before A (%2).</translation>
+    </message>
+    <message>
+        <source>書き出し先が元の動画と同じです。</source>
+        <translation>The target is the source movie itself.</translation>
+    </message>
+    <message>
+        <source>%1 はすでにあります (-y で置き換えます)。</source>
+        <translation>%1 already exists (-y replaces it).</translation>
+    </message>
+    <message>
+        <source>%1、区間全体を符号化し直します。</source>
+        <translation>%1: the whole section is encoded again.</translation>
     </message>
 </context>
 <context>
@@ -685,6 +847,10 @@ default).
         <source>終了                 Quit</source>
         <translation>Quit                      Q</translation>
     </message>
+    <message>
+        <source>区間の書き出し          W</source>
+        <translation>Export section          W</translation>
+    </message>
 </context>
 <context>
     <name>orb::Form3</name>
@@ -796,6 +962,14 @@ default).
     <message>
         <source>24ﾋﾞｯﾄﾋﾞｯﾄﾏｯﾌﾟ|*.bmp</source>
         <translation>24-bit Bitmap|*.bmp</translation>
+    </message>
+    <message>
+        <source>PNG画像</source>
+        <translation>PNG image</translation>
+    </message>
+    <message>
+        <source>JPEG画像</source>
+        <translation>JPEG image</translation>
     </message>
 </context>
 <context>

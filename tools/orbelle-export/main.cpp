@@ -23,6 +23,7 @@ extern "C" {
 
 #include "device/ff_util.h"
 #include "device/section_export.h"
+#include "startup/language.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ QString TimeText(double seconds) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  orb::InstallDesktopTranslator();  // messages in the desktop's language
   SetFfmpegLog();
   QStringList args = app.arguments().mid(1);
   const bool replace = args.removeAll(QStringLiteral("-y")) + args.removeAll(QStringLiteral("--yes")) > 0;

@@ -16,7 +16,7 @@ cd "$root"
 ts=translations/orbelle_en.ts
 pending_dir=translations/pending
 # The folders whose sources hold the player's texts.
-source_dirs=(platform mci device desktop skin engine startup panel shell video sidewindows)
+source_dirs=(platform mci device desktop skin engine startup panel shell video sidewindows tools/orbelle-export)
 
 lupdate="${LUPDATE:-}"
 if [ -z "$lupdate" ]; then
