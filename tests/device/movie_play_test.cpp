@@ -355,7 +355,8 @@ TEST_F(DeviceTest, ASoundOnlyFileHasNoWindowButPlays) {
     if (w->objectName() == "MoviePropertiesDialog" && w->isVisible())
       for (QLabel* label : w->findChildren<QLabel*>())
         if (label->text().contains(" Hz")) formats << label->text();
-  EXPECT_EQ(formats, QStringList{QStringLiteral("44100 Hz, 2 channels")});  // no sample format named: no comma
+  // The tests speak Japanese: the source text, with no sample format named and so nothing after it.
+  EXPECT_EQ(formats, QStringList{QStringLiteral("44100 Hz、2 チャンネル")});
   ASSERT_EQ(Send("seek MovieFile wait to 500"), 0u);
   EXPECT_EQ(Number("position"), 500);
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include "mci/errors.h"
 #include "mci/interpreter.h"
 #include "mci/mci.h"
+#include "panel/goto_entry.h"
 #include "platform/controls.h"
 #include "shell/form3.h"
 #include "shell/form4.h"
@@ -173,6 +175,17 @@ class Walk : public InstalledLanguage, public testing::StartupFixture {
     AddWindow(p.win.formSetting, QStringLiteral("settings window"), texts);
     AddWindow(p.win.form3, QStringLiteral("help window"), texts);
     AddWindow(&version, QStringLiteral("version dialog"), texts);
+    // The study view's texts: the display's timecode form (Frame, Time, TC) and the go-to
+    // entry's hint, which opens over an open movie's position.
+    p.study.DeviceTimecode = true;
+    ClickFrameTime(p);
+    ClickFrameTime(p);
+    texts.push_back({QStringLiteral("main window label, timecode form"), p.win.form1->Label6.Caption()});
+    p.st.FileOpen = 1;
+    OpenGoToEntry(p);
+    if (QLineEdit* entry = GoToEntry(p)) texts.push_back({QStringLiteral("go-to entry hint"), entry->toolTip()});
+    EXPECT_NE(GoToEntry(p), nullptr);
+    p.st.FileOpen = 0;
     // The message boxes: a movie that does not open, a link dropped, a capture that cannot be
     // written; and the dialogs' titles and filters.
     ReportUnopenable(p, QStringLiteral("reason"));
@@ -196,7 +209,10 @@ class Walk : public InstalledLanguage, public testing::StartupFixture {
     for (const auto& asked : dialogs.asked) {
       texts.push_back({QStringLiteral("dialog title"), asked.title});
       const QStringList parts = asked.filter.split(u'|');
-      for (int i = 0; i < parts.size(); i += 2) texts.push_back({QStringLiteral("dialog filter"), parts[i]});
+      for (int i = 0; i < parts.size(); i += 2) {
+        texts.push_back({QStringLiteral("dialog filter"), parts[i]});
+        if (i + 1 < parts.size()) texts.push_back({QStringLiteral("dialog filter and its pattern"), parts[i] + u'|' + parts[i + 1]});
+      }
       texts.push_back({QStringLiteral("dialog filters"), asked.filter});
     }
     EXPECT_GE(dialogs.asked.size(), 2u);
@@ -222,6 +238,16 @@ class Walk : public InstalledLanguage, public testing::StartupFixture {
   static QString PlainOf(const QString& s) { return QString(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 };
 
+// Texts the walk cannot bring on view, each held elsewhere: the section export's progress window
+// and its reasons of failure (tests/export drives the export and each failure), and the sound
+// format of a movie of one channel (the movies the walk makes are stereo). The translation test
+// still checks that each has a finished English text without kana or kanji.
+bool ShownOnlyElsewhere(const Entry& e) {
+  if (e.context == QLatin1String("SectionExport") || e.context == QLatin1String("ExportWindow")) return true;
+  return e.context == QLatin1String("MovieProperties") &&
+         (e.source.contains(QStringLiteral("1 チャンネル")) || e.source.count(u'%') == 3);
+}
+
 class EnglishWalk : public Walk {
  protected:
   EnglishWalk() : Walk(Language::English) {}
@@ -236,14 +262,17 @@ TEST_F(EnglishWalk, NoTextHoldsKanaOrKanjiAndEveryEnglishTextIsOnView) {
   const auto texts = OpenEverything();
   for (const auto& [where, text] : texts)
     EXPECT_FALSE(i18n_test::HasJapanese(text)) << where.toStdString() << ": " << text.toStdString();
-  for (const Entry& e : TranslationEntries())
+  for (const Entry& e : TranslationEntries()) {
+    if (ShownOnlyElsewhere(e)) continue;
     EXPECT_TRUE(OnView(texts, e.english)) << e.context.toStdString() << ": " << e.english.toStdString();
+  }
 }
 
 TEST_F(JapaneseWalk, TheTextsAreTheSourceTextsExactly) {
   ASSERT_FALSE(English());
   const auto texts = OpenEverything();
   for (const Entry& e : TranslationEntries()) {
+    if (ShownOnlyElsewhere(e)) continue;
     EXPECT_TRUE(OnView(texts, e.source)) << e.context.toStdString() << ": " << e.source.toStdString();
     if (PlainOf(e.english) != PlainOf(e.source)) {
       EXPECT_FALSE(OnView(texts, e.english)) << e.context.toStdString() << ": " << e.english.toStdString();
