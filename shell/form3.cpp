@@ -39,6 +39,8 @@ const char* const kExplanations[19] = {
     // Text4: the position display
     QT_TRANSLATE_NOOP("Form3",
                       "現在のフレーム又は時間\r\n"
+                      "\r\n"
+                      "移動先の入力  ：  Y\r\n"
                       ),
     // Text5: the length display
     QT_TRANSLATE_NOOP("Form3",
@@ -196,6 +198,11 @@ const char* const kExplanations[19] = {
                       "\r\n"
                       "ｼｮｰﾄｶｯﾄｷｰ：S D F G H\r\n"
                       "ﾃﾝｷｰ        ：* 0 - +  .\r\n"
+                      "\r\n"
+                      "ビデオウィンドウの中で\r\n"
+                      "フレームの情報：U\r\n"
+                      "拡大・縮小    ：] [\r\n"
+                      "全体を表示    ：\\\r\n"
                       ),
     // Text18: "Now" / "Rem"
     QT_TRANSLATE_NOOP("Form3",

@@ -95,13 +95,6 @@ Key : O<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>現在のフレーム又は時間<byte value="xd"/>
-</source>
-        <translation>The current frame<byte value="xd"/>
-or time<byte value="xd"/>
-</translation>
-    </message>
-    <message>
         <source>開いたファイルのトータル<byte value="xd"/>
 フレーム数。又はトータル<byte value="xd"/>
 時間。<byte value="xd"/>
@@ -341,40 +334,6 @@ Keys :<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>左から<byte value="xd"/>
-<byte value="xd"/>
-キャプチャ<byte value="xd"/>
-<byte value="xd"/>
-ビデオウィンドウを元の大き<byte value="xd"/>
-さに戻す<byte value="xd"/>
-<byte value="xd"/>
-ビデオウィンドウを小さく<byte value="xd"/>
-<byte value="xd"/>
-ビデオウィンドウを大きく<byte value="xd"/>
-<byte value="xd"/>
-フルスクリーン<byte value="xd"/>
-<byte value="xd"/>
-ｼｮｰﾄｶｯﾄｷｰ：S D F G H<byte value="xd"/>
-ﾃﾝｷｰ        ：* 0 - +  .<byte value="xd"/>
-</source>
-        <translation>From the left:<byte value="xd"/>
-<byte value="xd"/>
-Capture<byte value="xd"/>
-<byte value="xd"/>
-Video window at its<byte value="xd"/>
-original size<byte value="xd"/>
-<byte value="xd"/>
-Smaller video window<byte value="xd"/>
-<byte value="xd"/>
-Larger video window<byte value="xd"/>
-<byte value="xd"/>
-Full screen<byte value="xd"/>
-<byte value="xd"/>
-Keys : S D F G H<byte value="xd"/>
-Keypad : * 0 - + .<byte value="xd"/>
-</translation>
-    </message>
-    <message>
         <source>表示方法を切り替える<byte value="xd"/>
 <byte value="xd"/>
 Now : 現在位置<byte value="xd"/>
@@ -437,6 +396,61 @@ end of section repeat.<byte value="xd"/>
 repeats.<byte value="xd"/>
 Shortcut key     :  E<byte value="xd"/>
 Export section:  W<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>現在のフレーム又は時間<byte value="xd"/>
+<byte value="xd"/>
+移動先の入力  ：  Y<byte value="xd"/>
+</source>
+        <translation>The current frame<byte value="xd"/>
+or time<byte value="xd"/>
+<byte value="xd"/>
+Go to : Y<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>左から<byte value="xd"/>
+<byte value="xd"/>
+キャプチャ<byte value="xd"/>
+<byte value="xd"/>
+ビデオウィンドウを元の大き<byte value="xd"/>
+さに戻す<byte value="xd"/>
+<byte value="xd"/>
+ビデオウィンドウを小さく<byte value="xd"/>
+<byte value="xd"/>
+ビデオウィンドウを大きく<byte value="xd"/>
+<byte value="xd"/>
+フルスクリーン<byte value="xd"/>
+<byte value="xd"/>
+ｼｮｰﾄｶｯﾄｷｰ：S D F G H<byte value="xd"/>
+ﾃﾝｷｰ        ：* 0 - +  .<byte value="xd"/>
+<byte value="xd"/>
+ビデオウィンドウの中で<byte value="xd"/>
+フレームの情報：U<byte value="xd"/>
+拡大・縮小    ：] [<byte value="xd"/>
+全体を表示    ：\<byte value="xd"/>
+</source>
+        <translation>From the left:<byte value="xd"/>
+<byte value="xd"/>
+Capture<byte value="xd"/>
+<byte value="xd"/>
+Video window at its<byte value="xd"/>
+original size<byte value="xd"/>
+<byte value="xd"/>
+Smaller video window<byte value="xd"/>
+<byte value="xd"/>
+Larger video window<byte value="xd"/>
+<byte value="xd"/>
+Full screen<byte value="xd"/>
+<byte value="xd"/>
+Keys : S D F G H<byte value="xd"/>
+Keypad : * 0 - + .<byte value="xd"/>
+<byte value="xd"/>
+In the video window:<byte value="xd"/>
+Frame facts : U<byte value="xd"/>
+Zoom : ] [<byte value="xd"/>
+Whole picture : \<byte value="xd"/>
 </translation>
     </message>
 </context>
