@@ -205,6 +205,9 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"current track", [] { return QStringLiteral("1"); }},
       {"nominal frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
       {"frame rate", [&] { return QString::number(std::llround(info_.Fps() * 1000)); }},
+      // What the last play presented: pictures shown, dropped and late, and the picture's offset
+      // from the sound heard (median and largest, ms).
+      {"presentation", [&] { return counts_.Text(); }},
       {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
   };
   for (const auto& e : items)
