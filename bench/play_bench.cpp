@@ -15,6 +15,7 @@ extern "C" {
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -236,23 +237,35 @@ class OrbellePlayer {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* view = dynamic_cast<dev::VideoView*>(w); view && w->isVisible()) view_ = view;
     if (!view_) return "the movie's window was not found";
+    // A flash counts from when the window paints it (the viewer sees it then), not from when
+    // the window was given it.
     view_->SetOnFrame([this](const dev::FramePtr& f) {
       ++pictures_;
       const bool flash = IsFlash(f);
-      if (flash && !inFlash_) flashes_.push_back(SteadyNowMs());
+      if (flash && !inFlash_) paintWatch_.pending = true;
       inFlash_ = flash;
     });
+    view_->installEventFilter(&paintWatch_);
     return QString();
   }
   // The flashes shown since the last call (steady ms).
-  std::vector<double> TakeFlashes() { return std::exchange(flashes_, {}); }
+  std::vector<double> TakeFlashes() { return std::exchange(paintWatch_.flashes, {}); }
   int64_t Pictures() const { return pictures_; }
 
  private:
   mci::Interpreter interpreter_;
   mci::Backend* previous_ = nullptr;
+  // Notes when the window paints a flash it was given.
+  struct PaintWatch : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && pending) flashes.push_back(SteadyNowMs()), pending = false;
+      return false;
+    }
+    bool pending = false;
+    std::vector<double> flashes;
+  };
   dev::VideoView* view_ = nullptr;
-  std::vector<double> flashes_;
+  PaintWatch paintWatch_;
   bool inFlash_ = false;
   int64_t pictures_ = 0;
 };
@@ -294,6 +307,9 @@ QJsonObject MeasureOrbelle(const QString& path, const PlayRow& row, int seconds,
   out["peakMb"] = PeakMemoryMb();
   out["pairs"] = int(offsets.size());
   if (!offsets.empty()) out["offsetMedian"] = Median(offsets), out["offsetLargest"] = Largest(offsets);
+  QJsonArray each;
+  for (double v : offsets) each.append(std::round(v * 10) / 10);
+  out["offsets"] = each;
   if (!error.isEmpty()) out["error"] = error;
   return out;
 }
@@ -379,10 +395,16 @@ QString Table(const QJsonArray& rows, int seconds, bool withMpv) {
         return;
       }
       const QJsonObject c = p["counts"].toObject();
+      // The device's own figures beside those measured at the sink.
+      const auto own = [&](const char* k) {
+        return c.contains(k) ? QStringLiteral(" (device %1)").arg(Number(c[k], 0)) : QString();
+      };
       t += QStringLiteral("| %1 | %2 | %3 (%4) | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 |\n")
                .arg(r["label"].toString(), who, Number(p["shownPerSecond"]), Number(source, 0), Number(c["dropped"], 0),
-                    Number(c["late"], 0), Number(p["cpu"], 2), Number(p["peakMb"], 0), Number(p["offsetMedian"]))
-               .arg(Number(p["offsetLargest"]), QString::number(p["pairs"].toInt()), Number(r["load"], 1));
+                    Number(c["late"], 0), Number(p["cpu"], 2), Number(p["peakMb"], 0),
+                    Number(p["offsetMedian"]) + own("offset"))
+               .arg(Number(p["offsetLargest"]) + own("largest"), QString::number(p["pairs"].toInt()),
+                    Number(r["load"], 1));
     };
     line("orbelle");
     if (withMpv) {
@@ -422,8 +444,10 @@ int MeasurePlayRow(const PlayOptions& o) {
   const auto row = std::find_if(kRows.begin(), kRows.end(), [&](const PlayRow& r) { return r.label == o.only; });
   if (row == kRows.end()) return std::fprintf(stderr, "error: no row %s\n", qPrintable(o.only)), 1;
   QString error;
-  const QString path = RowMoviePath(o.cache, *row, seconds + 5);
-  if (!MakeFlashMovie(path, row->width, row->height, row->fps, row->codec, seconds + 5, 1, &error))
+  // Long enough for the whole play at the row's speed, and some.
+  const int length = (seconds * std::max(row->speed, 1000) + 999) / 1000 + 5;
+  const QString path = RowMoviePath(o.cache, *row, length);
+  if (!MakeFlashMovie(path, row->width, row->height, row->fps, row->codec, length, 1, &error))
     return std::fprintf(stderr, "error: %s\n", qPrintable(error)), 1;
   QJsonObject out{{"label", row->label}, {"sourceRate", row->fps * row->speed / 1000.0}, {"load", LoadAverage()}};
   {
