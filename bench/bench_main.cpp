@@ -4,6 +4,7 @@
 #include "bench/device_bench.h"
 #include "bench/mpv_bench.h"
 #include "bench/plan.h"
+#include "bench/play_bench.h"
 #include "bench/process_memory.h"
 #include "bench/reference_movies.h"
 #include "bench/results.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orbelle-bench [--quick] [--sound] [--controls] [--out FILE] [--cache DIR] [--no-mpv]\n"
-    "                     [--only TEXT] [--results-json FILE]\n"
+    "                     [--only TEXT] [--results-json FILE] [--play] [--long [--minutes N]]\n"
     "  --quick       shorter movies (a few seconds each)\n"
     "  --out FILE    also write the table (markdown) to FILE\n"
     "  --cache DIR   where the reference movies are kept (default $XDG_CACHE_HOME/orbelle-bench)\n"
@@ -39,6 +40,9 @@ constexpr const char* kUsage =
     "  --only TEXT   measure only the movies whose label holds TEXT (\"3840x2160\")\n"
     "  --sound       only the time from play to the first sound heard (a private PulseAudio)\n"
     "  --controls    only the controls (seek bar, shuttle ring, jog dial, winding) on the 1080p movie\n"
+    "  --play        only plain play (20 s a movie in a window, sound to a private PulseAudio)\n"
+    "  --long        only an hour of plain play, the offset and the memory every minute\n"
+    "  --minutes N   how long --long plays (default 60)\n"
     "  --results-json FILE  measure in this process and write the figures to FILE as JSON\n"
     "                (what the process of each movie does; without it every movie has its own)\n";
 
@@ -47,6 +51,9 @@ struct Options {
   bool mpv = true;
   bool sound = false;
   bool controls = false;
+  bool play = false;
+  bool longPlay = false;
+  int minutes = 60;
   QString out;
   QString only;
   QString json;  // --results-json: this process measures the movies itself
@@ -61,6 +68,9 @@ bool Parse(const QStringList& args, Options& o, QString& error) {
     else if (a == "--no-mpv") o.mpv = false;
     else if (a == "--sound") o.sound = true;
     else if (a == "--controls") o.controls = true;
+    else if (a == "--play") o.play = true;
+    else if (a == "--long") o.longPlay = true;
+    else if (a == "--minutes" && hasValue) o.minutes = std::max(1, args[++i].toInt());
     else if (a == "--out" && hasValue) o.out = args[++i];
     else if (a == "--cache" && hasValue) o.cache = args[++i];
     else if (a == "--only" && hasValue) o.only = args[++i];
@@ -186,6 +196,15 @@ int main(int argc, char** argv) {
   };
   if (o.sound)
     return print(Environment(withMpv ? bench::MpvVersion() : QString()) + bench::MeasureSoundStart(o.cache, withMpv));
+  if (o.play || o.longPlay) {
+    // Sound goes to a private PulseAudio server for real; nothing of the machine's own is used.
+    bench::PlayOptions p{o.cache, o.quick, withMpv, o.only, o.json, o.out};
+    if (o.play && !o.json.isEmpty()) return bench::MeasurePlayRow(p);
+    const QString env = Environment(withMpv ? bench::MpvVersion() : QString()) +
+                        QStringLiteral("Pictures on the %1 platform.\n").arg(QGuiApplication::platformName());
+    if (o.longPlay) return print(env + bench::MeasureLong(o.cache, o.minutes, o.out));
+    return print(env + bench::MeasurePlay(p));
+  }
   if (o.controls)
     return print(Environment(withMpv ? bench::MpvVersion() : QString()) +
                 bench::MeasureControls(o.cache, o.quick, withMpv));

@@ -325,6 +325,9 @@ struct AudioOutput::Impl : SoundSource {
   bool lined = false;        // this generation's sound has been lined up with the clock
   double leastError = 1e9;   // seconds behind the clock, least over the blocks checked
   int checkedBlocks = 0;
+  // The last block that carried sound: the movie time of its first sound and when it is heard.
+  bool heard = false;
+  double heardSeconds = 0, heardAtMs = 0;
   bool ended = false;
   bool quit = false;
 
@@ -437,10 +440,13 @@ void AudioOutput::Impl::Fill(float* out, int frames, double heardMs) {
     } else if (playing && lineKnown) {
       LineUp(heardMs, frames, silent);
     }
+    const double before = ringSeconds;
     if (silent < frames) {
       got = ring.Pop(out + size_t(silent) * kChannels, frames - silent);
       ringSeconds += got * tempo / rate;
     }
+    heard = playing && got > 0;
+    if (heard) heardSeconds = before, heardAtMs = heardMs + silent * 1000.0 / rate;
   }
   ringRoom.notify_one();
   std::fill(out, out + size_t(silent) * kChannels, 0.0f);
@@ -661,6 +667,17 @@ bool AudioOutput::Started(double& startMs) const {
   std::lock_guard lock(impl_->ringMutex);
   if (!impl_->lineKnown) return false;
   startMs = impl_->lineStartMs;
+  return true;
+}
+
+bool AudioOutput::HeardAt(double nowMs, double& seconds) const {
+  std::lock_guard lock(impl_->ringMutex);
+  const Impl& m = *impl_;
+  // Only while the sound goes on: a block more than a few device blocks old has been followed by
+  // silence or by nothing at all.
+  constexpr double kFreshMs = 250;
+  if (!m.playing || !m.heard || nowMs < m.heardAtMs - kFreshMs || nowMs > m.heardAtMs + kFreshMs) return false;
+  seconds = m.heardSeconds + (nowMs - m.heardAtMs) / 1000 * m.tempo;
   return true;
 }
 

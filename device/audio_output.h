@@ -125,6 +125,9 @@ class AudioOutput {
   void Stop();
   // During a hold: true once the start is known, with the clock's start time in `startMs`.
   bool Started(double& startMs) const;
+  // The movie time (seconds) of the sound heard at `nowMs`, from the last block handed to the
+  // sound device; false while no sound plays.
+  bool HeardAt(double nowMs, double& seconds) const;
   // Ends a hold now (the sound did not start in time): the start time, `nowMs` unless the sound
   // has just set it.
   double Release(double nowMs);

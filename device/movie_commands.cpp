@@ -229,6 +229,9 @@ uint32_t MovieSession::Status(const mci::Command& c, QString& answer) {
       {"frame facts", [&] { return FrameFacts(shownFrame_, shown_).replace('\n', QStringLiteral("  ")); }},
       {"loop", [&] { return loopFirst_ > loopLast_ ? QStringLiteral("off")
                                                    : FormatPosition(loopFirst_) + ' ' + FormatPosition(loopLast_); }},
+      // What the last play presented: pictures shown, dropped and late, and the picture's offset
+      // from the sound heard (median and largest, ms).
+      {"presentation", [&] { return counts_.Text(); }},
       {"window visible", [&] { return QString(window_ && window_->isVisible() ? "true" : "false"); }},
       // The device's own items. The length the whole file's index gives, once it is known
       // ("unknown" while a big file's count is still the estimate of its open, until the

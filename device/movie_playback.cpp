@@ -167,7 +167,24 @@ void MovieSession::Tick() {
   if (!info_.HasVideo()) return;
   const int picture = PictureFrame(CurrentPosition());
   store_.Advance(picture);
-  ShowNearest(picture);
+  if (ShowNearest(picture)) CountPresented(now);
+}
+
+// Counts the picture on show if play has moved on to it: the frames it passed over were dropped,
+// and it is late when it appears more than half a frame after the clock reached it.
+void MovieSession::CountPresented(double nowMs) {
+  const int d = clock_.Direction();
+  const int moved = (shownFrame_ - countedFrame_) * d;
+  if (moved <= 0) return;
+  if (moved > 1) counts_.Dropped(moved - 1);
+  countedFrame_ = shownFrame_;
+  const double framesPerMs = info_.Fps() * std::clamp(speed_, kMinSpeed, kMaxSpeed) / 1e6;
+  const bool held = clock_.Held();
+  const double due = clock_.LineStartMs() + (shownFrame_ - clock_.LineFrom()) * d / framesPerMs;
+  counts_.Shown(!held && nowMs - due > 0.5 / framesPerMs);
+  double heard = 0;
+  if (!held && SoundPlays() && audio_->HeardAt(nowMs, heard))
+    counts_.Offset((heard - shownFrame_ / info_.Fps()) * 1e3 / (speed_ / 1000.0));
 }
 
 // The worker has the focus frame, cannot give it, or has its group's keyframe to stand in.
@@ -223,9 +240,11 @@ uint32_t MovieSession::StartPlay(int from, int to, int direction, bool fullScree
   StartLoop(LoopsOver(from, to, direction, wait));
   mode_ = PlayMode::kPlaying;
   StartSound(true);  // first: the sound device may take its first block at once
+  counts_.Reset();
+  countedFrame_ = PictureFrame(from) - direction;  // the first picture counts when it shows
   if (info_.HasVideo()) {
     if (!afterStandIn) store_.Seek(PictureFrame(from), direction);
-    ShowFrame(PictureFrame(from));
+    if (ShowFrame(PictureFrame(from))) CountPresented(NowMs());
   }
   if (fullScreen) EnterFullScreen();
   presenter_.Start();

@@ -105,6 +105,7 @@ class MovieSession : public mci::Device {
   bool ShowFrame(int frame);
   void Present(FramePtr picture, int frame);
   bool ShowNearest(int frame);
+  void CountPresented(double nowMs);  // the picture play has just put on show
   bool ShowNearestCached(int frame, int reach);
   void ShowStandIn(int frame);
   int CurrentPosition() const;
@@ -149,6 +150,8 @@ class MovieSession : public mci::Device {
   bool looping_ = false;     // the play under way goes round the section
   bool behind_ = false;      // a seek's exact picture is still being decoded (a stand-in shows)
   double lastSeekMs_ = 0;    // when the last seek came
+  PresentCounts counts_;     // what the last play presented ("status ... presentation")
+  int countedFrame_ = -1;    // the last picture it counted
   QString detail_;           // explanation of the last failure
 };
 

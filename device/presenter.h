@@ -1,10 +1,13 @@
 // The presenter's heartbeat on the UI thread: a precise timer that ticks while play runs, and the
 // one door through which the worker threads reach the UI thread (queued calls, dropped once the
-// presenter is gone).
+// presenter is gone). Beside it what a play presented, as a viewer would count it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 namespace dev {
@@ -23,6 +26,35 @@ class Presenter {
  private:
   QObject context_;
   QTimer timer_;
+};
+
+// What one play presented, from its start until the next play: the pictures shown, the frames
+// its clock passed that were never shown (dropped), the pictures that appeared more than half a
+// frame after their time (late), and how far each picture was behind the sound heard as it
+// appeared (its offset, ms; negative: ahead of the sound). The offsets are kept as a histogram of
+// whole milliseconds, so that an hour of play holds no more than a second of it.
+class PresentCounts {
+ public:
+  static constexpr int kOffsetSpan = 1000;  // offsets beyond +-this many ms count as this
+
+  void Reset();
+  void Shown(bool late);
+  void Dropped(int64_t frames) { dropped_ += frames; }
+  void Offset(double ms);
+
+  int64_t ShownCount() const { return shown_; }
+  int64_t DroppedCount() const { return dropped_; }
+  int64_t LateCount() const { return late_; }
+  int64_t OffsetCount() const { return offsets_; }
+  int MedianOffset() const;   // ms; 0 without offsets
+  int LargestOffset() const;  // the largest in size, ms, with its sign; 0 without offsets
+  // "shown N dropped N late N", then " offset MEDIAN largest LARGEST" once sound was heard.
+  QString Text() const;
+
+ private:
+  int64_t shown_ = 0, dropped_ = 0, late_ = 0, offsets_ = 0;
+  int largest_ = 0;
+  std::array<int64_t, 2 * kOffsetSpan + 1> histogram_{};
 };
 
 }  // namespace dev

@@ -151,7 +151,7 @@ void SoundServer::Read(int fd) {
     samples_.resize(before + whole / sizeof(float));
     std::memcpy(samples_.data() + before, partial.data(), whole);
     partial.erase(partial.begin(), partial.begin() + whole);
-    const double frames = samples_.size() / 2.0;
+    const double frames = forgottenFrames_ + samples_.size() / 2.0;
     originMs_ = std::min(originMs_, now - frames * 1000.0 / kSinkRate);
     lastDataMs_ = int64_t(now);
   }
@@ -160,7 +160,15 @@ void SoundServer::Read(int fd) {
 
 Recording SoundServer::Take() {
   std::lock_guard lock(mutex_);
-  return Recording{samples_, originMs_};
+  return Recording{samples_, originMs_ + forgottenFrames_ * 1000.0 / kSinkRate};
+}
+
+Recording SoundServer::Drain() {
+  std::lock_guard lock(mutex_);
+  Recording r{std::move(samples_), originMs_ + forgottenFrames_ * 1000.0 / kSinkRate};
+  samples_.clear();
+  forgottenFrames_ += r.Frames();
+  return r;
 }
 
 void SoundServer::Kill() { Reap(server_, SIGKILL); }

@@ -40,6 +40,9 @@ class SoundServer {
   bool Restart();
   // Everything the monitor gave since the recorder started.
   Recording Take();
+  // What the monitor gave since the last Drain (or the start), which is then forgotten: for runs
+  // too long to keep all of it.
+  Recording Drain();
   QString SinkLatency() const;  // as pactl reports it, for messages
 
  private:
@@ -55,6 +58,7 @@ class SoundServer {
   std::thread reader_;
   std::mutex mutex_;
   std::vector<float> samples_;
+  double forgottenFrames_ = 0;  // recorded before samples_ (Drain forgot them)
   double originMs_ = 1e300;  // least of (arrival - duration so far): when the first frame was heard
   std::atomic<int64_t> lastDataMs_{0};
   QByteArray savedServer_, savedDriver_;
