@@ -7,6 +7,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "tests/support/standard_error.h"
 #include "device/ff_log.h"
 #include "tests/device/device_fixture.h"
 
@@ -17,20 +18,7 @@ extern "C" {
 namespace devtest {
 namespace {
 
-template <typename F>
-QString StandardErrorOf(F body) {
-  std::fflush(stderr);
-  QTemporaryFile capture;
-  EXPECT_TRUE(capture.open());
-  const int saved = ::dup(2);
-  ::dup2(capture.handle(), 2);
-  body();
-  std::fflush(stderr);
-  ::dup2(saved, 2);
-  ::close(saved);
-  capture.seek(0);
-  return QString::fromUtf8(capture.readAll());
-}
+using orb::testing::StandardErrorOf;
 
 // Sets the variable (unsets it for null) and routes the log again.
 void Route(const char* level) {

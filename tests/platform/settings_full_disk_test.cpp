@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "tests/support/standard_error.h"
 #include "platform/settings_store.h"
 #include "tests/support/small_disk.h"
 
@@ -16,20 +17,7 @@ namespace {
 
 const QString kApp = "ORBL220";
 
-template <typename F>
-QString StandardErrorOf(F body) {
-  std::fflush(stderr);
-  QTemporaryFile capture;
-  EXPECT_TRUE(capture.open());
-  const int saved = ::dup(2);
-  ::dup2(capture.handle(), 2);
-  body();
-  std::fflush(stderr);
-  ::dup2(saved, 2);
-  ::close(saved);
-  capture.seek(0);
-  return QString::fromUtf8(capture.readAll());
-}
+using orb::testing::StandardErrorOf;
 
 QByteArray Read(const QString& path) {
   QFile f(path);

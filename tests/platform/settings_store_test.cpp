@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "tests/support/standard_error.h"
 #include "platform/settings_store.h"
 
 namespace {
@@ -170,21 +171,7 @@ class AsOtherUser {
   bool switched_ = false;
 };
 
-// The standard error of the code run in `body`.
-template <typename F>
-QString StandardErrorOf(F body) {
-  std::fflush(stderr);
-  QTemporaryFile capture;
-  EXPECT_TRUE(capture.open());
-  const int saved = ::dup(2);
-  ::dup2(capture.handle(), 2);
-  body();
-  std::fflush(stderr);
-  ::dup2(saved, 2);
-  ::close(saved);
-  capture.seek(0);
-  return QString::fromUtf8(capture.readAll());
-}
+using orb::testing::StandardErrorOf;
 
 // A settings file that exists but cannot be read is never replaced: no key is saved, the file
 // stays byte for byte, and the standard error says so once a run.
