@@ -196,6 +196,7 @@ enum class Join {
   kGroups,  // whole groups copied, the ends encoded again
   kAll,     // every picture is a keyframe: all copied
   kNone,    // groups reach into their neighbours: all encoded again
+  kNever,   // a codec whose groups are never joined: all encoded again but the whole movie
 };
 
 struct ExportCase {
@@ -214,6 +215,7 @@ constexpr ExportCase kCases[] = {
     {{"mjpeg.avi", "avi", "mjpeg", 0}, "mkv", Join::kAll},
     {{"mpeg2_b.mpg", "mpeg", "mpeg2video", 2}, "mpg", Join::kNone},
     {{"mpeg2_b.ts", "ts", "mpeg2video", 2}, "ts", Join::kNone},
+    {{"hevc_b.mkv", "mkv", "hevc", 2}, "mkv", Join::kNever},
 };
 
 class SectionExportTest : public ::testing::TestWithParam<ExportCase> {
@@ -237,8 +239,9 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
     // cannot be joined.
     // (The whole movie is copied as it is stored, whatever its groups.)
     const bool wholeMovie = s.first == 0 && s.last == kFrames - 1;
-    EXPECT_EQ(plan.wholeReencode, c.join == Join::kNone && s.copyLast >= s.copyFirst && !wholeMovie)
-        << plan.reason.toStdString();
+    const bool reencoded = c.join == Join::kNever ? !wholeMovie
+                                                  : c.join == Join::kNone && s.copyLast >= s.copyFirst && !wholeMovie;
+    EXPECT_EQ(plan.wholeReencode, reencoded) << plan.reason.toStdString();
     EXPECT_EQ(plan.wholeReencode, !plan.reason.isEmpty());
     const bool some = s.copyLast >= s.copyFirst;
     switch (c.join) {
@@ -252,7 +255,8 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
         EXPECT_EQ(plan.copyFirst, s.first);
         EXPECT_EQ(plan.copyLast, s.last);
         break;
-      case Join::kNone: EXPECT_EQ(plan.CopiedFrames(), wholeMovie ? kFrames : 0); break;
+      case Join::kNone:
+      case Join::kNever: EXPECT_EQ(plan.CopiedFrames(), wholeMovie ? kFrames : 0); break;
     }
     dev::ExportProgress progress;
     ASSERT_TRUE(job.Run(progress, error)) << error.toStdString();

@@ -148,10 +148,17 @@ void Writer::SetVideoQuality(AVDictionary** options) {
     av_dict_set(options, "crf", kX264Crf, 0);
     av_dict_set(options, "x264-params", "scenecut=0", 0);
   }
+  if (spec_.codec == "hevc") {
+    av_dict_set(options, "preset", kX264Preset, 0);
+    av_dict_set(options, "crf", kX264Crf, 0);
+    av_dict_set(options, "x265-params", "scenecut=0:log-level=none", 0);
+  }
 }
 
 bool Writer::OpenVideo() {
-  const QByteArray name = spec_.codec == "h264" ? QByteArray("libx264") : spec_.codec.toLatin1();
+  const QByteArray name = spec_.codec == "h264"   ? QByteArray("libx264")
+                          : spec_.codec == "hevc" ? QByteArray("libx265")
+                                                  : spec_.codec.toLatin1();
   const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
   if (!codec) return Fail(QStringLiteral("no %1 encoder in this FFmpeg").arg(spec_.codec));
   if (spec_.width < 16 || spec_.height < 16 || spec_.frames < 1 || spec_.fpsNum < 1 ||

@@ -13,7 +13,8 @@ struct Spec {
   QString path;                     // output file; the container follows from `container`
   QString container = "avi";        // "avi", "mpeg" (MPEG-2 program stream), "mp4", "mkv", "wav",
                                     // "ts" (MPEG transport stream)
-  QString codec = "mjpeg";          // "mjpeg", "mpeg4", "h264", "mpeg2video", "mpeg1video", "rawvideo"
+  QString codec = "mjpeg";          // "mjpeg", "mpeg4", "h264", "hevc", "mpeg2video",
+                                    // "mpeg1video", "rawvideo"
   int width = 160;                  // pixels
   int height = 120;                 // pixels
   int fpsNum = 25, fpsDen = 1;      // frame rate
