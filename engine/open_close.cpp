@@ -188,6 +188,7 @@ void QueryLength(Player& p) {
   QString answer;
   mci::mciSendStringA(QStringLiteral("status MovieFile length"), answer);
   p.st.TotalLength = ReadNumber(answer);
+  p.study.LengthFinal = !p.study.DeviceFinalLength;  // the poll asks whether it is final
 }
 
 void ShowMovieWindow(Player& p) {

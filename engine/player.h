@@ -59,6 +59,11 @@ struct Study {
   int64_t StartFrame = 0;      // its first frame's timecode, counted in frames
   double Fps = 0;              // its frames a second (0: not told)
   int16_t Facts = 0;           // frame facts on the picture: 0 none, 1 on the screen, 2 in captures too
+  // The device tells when a big file's frame count, estimated at its open while the rest of the
+  // file is read in the background, is final ("status MovieFile final length"). The poll then
+  // asks until it is, and takes it as the length.
+  bool DeviceFinalLength = false;
+  bool LengthFinal = true;     // the open movie's length is the device's final count
 };
 
 struct Player {

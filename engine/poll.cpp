@@ -1,6 +1,7 @@
 // The tick of Timer1: the player learns where the movie is by asking, and keeps sections and
 // repeats going, ends play, moves through the command-line list and quits at the end.
 #include "engine/engine.h"
+#include "mci/mci.h"
 #include "platform/controls.h"
 #include "shell/form1.h"
 #include "startup/startup.h"
@@ -57,6 +58,23 @@ void HandleMovieEnd(Player& p, int32_t& pos) {
   if (st.Stopped == 0) PlayMovie(p);
 }
 
+// The final length of a big file, once the device has read it all: the display and the seek
+// bar's scale follow. Asked without an error box, until the answer is a count.
+void TakeFinalLength(Player& p) {
+  if (p.study.LengthFinal) return;
+  QString answer;
+  if (mci::mciSendStringA(QStringLiteral("status MovieFile final length"), answer) != 0) {
+    p.study.LengthFinal = true;  // a device without the item: its length is what it said
+    return;
+  }
+  double length = 0;
+  if (!ReadLeadingNumber(answer, length)) return;  // "unknown": still reading
+  p.study.LengthFinal = true;
+  if (ReadNumber(answer) == p.st.TotalLength) return;
+  p.st.TotalLength = ReadNumber(answer);
+  ShowLength(p, p.st.TotalLength);
+}
+
 bool AtEntryEnd(const PlayerState& st, int32_t pos) {
   return (st.Reverse == 0 && pos == st.TotalLength) || (st.Reverse == 1 && pos < 2);
 }
@@ -90,6 +108,7 @@ void PollTick(Player& p) {
   p.win.form1->LastPolledPosition = pos;
   KeepInSection(p, pos);
   if (!MovieStillOpen(p)) return;
+  TakeFinalLength(p);
   if (pos > p.st.TotalLength) pos = p.st.TotalLength;
   HandleMovieEnd(p, pos);
   if (!MovieStillOpen(p)) return;

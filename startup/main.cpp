@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
   player.run.LeaveEventLoop = true;
   player.study.DeviceLoops = true;     // the movie device goes round an A-B section by itself
   player.study.DeviceTimecode = true;  // and tells its frame rate and start timecode
+  player.study.DeviceFinalLength = true;  // and when a big file's frame count is final
   player.win.form1 = new orb::Form1();
   player.win.form2 = new orb::Form2();
   orb::WireWindows(player);

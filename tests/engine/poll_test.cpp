@@ -48,6 +48,56 @@ TEST_F(Poll, EndWithoutRepeatStopsOnEveryTickAndLeavesStoppedAtZero) {
   EXPECT_EQ(f.Text1.Text(), QStringLiteral("1000"));
 }
 
+// A big file's length is an estimate at its open; once the device has read the whole file, the
+// next tick takes its final count: the length box follows (and with its change the seek bar's
+// scale), the position is held to it, and the device is asked no more.
+TEST_F(Poll, TheFinalLengthOfABigFileIsTakenAtTheNextTickOnce) {
+  p.study.DeviceFinalLength = true;
+  rec.Answer(QStringLiteral("status MovieFile length"), QStringLiteral("18182"));
+  QueryLength(p);
+  Opened(p.st.TotalLength);
+  ShowLength(p, p.st.TotalLength);
+  Playing();
+  At(18100);
+  rec.AnswerOnce(QStringLiteral("status MovieFile final length"), QStringLiteral("unknown"));
+  rec.Answer(QStringLiteral("status MovieFile final length"), QStringLiteral("18000"));
+  rec.Clear();
+  PollTick(p);  // still reading: the estimate stays
+  EXPECT_EQ(rec.Sent(), (QStringList{"status MovieFile position", "status MovieFile final length"}));
+  EXPECT_EQ(p.st.TotalLength, 18182);
+  EXPECT_EQ(f.Text2.Text(), QStringLiteral("18182"));
+  rec.Clear();
+  PollTick(p);  // final: taken, and the position past it is the end
+  EXPECT_EQ(p.st.TotalLength, 18000);
+  EXPECT_EQ(f.Text2.Text(), QStringLiteral("18000"));
+  EXPECT_EQ(f.LastPolledPosition, 18000);
+  EXPECT_EQ(rec.Count(QStringLiteral("status MovieFile final length")), 1);
+  rec.Clear();
+  At(17000);
+  PollTick(p);
+  EXPECT_EQ(rec.Count(QStringLiteral("status MovieFile final length")), 0);
+}
+
+// Without the device's item (another device, or the recorder's tests of the Parts) nothing more
+// is asked; a device that refuses the item is asked once.
+TEST_F(Poll, ADeviceWithoutTheFinalLengthIsNotAskedForIt) {
+  rec.Answer(QStringLiteral("status MovieFile length"), QStringLiteral("300"));
+  QueryLength(p);
+  Opened(300);
+  At(10);
+  PollTick(p);
+  EXPECT_EQ(rec.Count(QStringLiteral("status MovieFile final length")), 0);
+  p.study.DeviceFinalLength = true;
+  QueryLength(p);
+  rec.Fail(QStringLiteral("status MovieFile final length"), 274);
+  rec.Clear();
+  PollTick(p);
+  PollTick(p);
+  EXPECT_EQ(rec.Count(QStringLiteral("status MovieFile final length")), 1);
+  EXPECT_EQ(p.st.TotalLength, 300);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(Poll, PositionBeyondTheLengthCountsAsTheEnd) {
   Opened(1000);
   Playing();
