@@ -176,8 +176,9 @@ GopProbe ProbeGops(const QString& path) {
   return probe;
 }
 
-// An MPEG-2 program stream carries its timecode only in the GOP headers of its video stream:
-// the first one is the movie's start, and a later group shows its own header's timecode.
+// An MPEG-2 program stream (or an elementary stream) carries its timecode only in the GOP headers
+// of its video stream: the first one is the movie's start, and a later group shows its own
+// header's timecode.
 TEST_F(TimecodeE2E, AProgramStreamsStartIsItsFirstGopHeaders) {
   const struct Case {
     const char* name;
@@ -187,6 +188,7 @@ TEST_F(TimecodeE2E, AProgramStreamsStartIsItsFirstGopHeaders) {
   } cases[] = {
       {"gop10h.mpg", "25", "10:00:00:00", "10:00:00:12"},
       {"gop2997.mpg", "30000/1001", "00:00:59;28", "00:01:00;12"},  // past the two dropped numbers
+      {"gop1h.m2v", "25", "01:02:03:04", "01:02:03:16"},  // an elementary stream: no container at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
