@@ -3,6 +3,7 @@
 // from the keyframe before it.
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -41,6 +42,31 @@ QString MovieSession::TimecodeOf(int frame) const {
   char text[AV_TIMECODE_STR_SIZE] = {};
   av_timecode_make_string(&tc, text, frame);
   return QString::fromLatin1(text);
+}
+
+// An MPEG-2 picture carries the timecode of its GOP header; an H.264 or HEVC picture those of
+// its picture timing (the first of up to three, one for each field or repeat). A zero timecode
+// that is not drop-frame is what encoders write when given none (FFmpeg's MPEG-2 encoder in every
+// stream): it counts as none, so that such a movie counts from zero as its rate does (drop-frame
+// at 29.97 and 59.94).
+QString MovieSession::PictureTimecode(const AVFrame* frame, int fpsNum, int fpsDen) {
+  char text[AV_TIMECODE_STR_SIZE] = {};
+  if (const AVFrameSideData* sd = av_frame_get_side_data(frame, AV_FRAME_DATA_GOP_TIMECODE);
+      sd && sd->size >= sizeof(int64_t)) {
+    int64_t gop = 0;
+    std::memcpy(&gop, sd->data, sizeof gop);
+    constexpr int64_t kMarker = 1 << 12;  // the bit between minutes and seconds, always set
+    if ((gop & ~kMarker) > 0 && gop < (int64_t(1) << 25))
+      return QString::fromLatin1(av_timecode_make_mpeg_tc_string(text, uint32_t(gop)));
+  }
+  if (const AVFrameSideData* sd = av_frame_get_side_data(frame, AV_FRAME_DATA_S12M_TIMECODE);
+      sd && sd->size >= 2 * sizeof(uint32_t) && fpsNum > 0 && fpsDen > 0) {
+    uint32_t tc[2] = {};
+    std::memcpy(tc, sd->data, sizeof tc);
+    if (tc[0] >= 1 && tc[1] != 0)
+      return QString::fromLatin1(av_timecode_make_smpte_tc_string2(text, AVRational{fpsNum, fpsDen}, tc[1], 0, 0));
+  }
+  return {};
 }
 
 QString MovieSession::FrameFacts(int frame, const FramePtr& picture) {

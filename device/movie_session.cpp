@@ -60,6 +60,9 @@ uint32_t MovieSession::Open(const QString& path, QString& reason) {
     if (scan.joinable()) scan.join();
     if (scanned != mci::kOk) return reason = scanReason, scanned;
     if (!first) return reason = firstReason + " " + path, mci::kUnsupportedFormat;
+    // Without the container's timecode, the one the stream carries in its first picture.
+    if (FramePtr picture = store_.Find(0); picture && info_.startTimecode.isEmpty())
+      info_.startTimecode = PictureTimecode(picture->frame, info_.fpsNum, info_.fpsDen);
     // The cache sized to the movie (unless the environment fixes it for every movie).
     if (FramePtr first = store_.Find(0); first && !CacheBudgetFixed())
       store_.SetBudget(CacheBudgetFor(first->Bytes(), info_.Fps(), info_.index.LongestGroup(),

@@ -79,6 +79,8 @@ class MovieSession : public mci::Device {
   int Length() const;
   QString StartTimecode() const;
   QString TimecodeOf(int frame) const;
+  // The timecode a decoded picture carries from its stream (frame_facts.cpp); empty for none.
+  static QString PictureTimecode(const AVFrame* frame, int fpsNum, int fpsDen);
 
   // The frame facts (frame_facts.cpp).
   const std::vector<int64_t>& FramePts();

@@ -1,6 +1,7 @@
 // The timecode form over the real movie device, on movies ffmpeg makes with its timecode option,
 // checked against what ffprobe reads from them: the start timecode of the file's timecode track
-// and the timecode of every picture (in the MPEG-2 pictures' GOP headers).
+// and the timecode of every picture (in the MPEG-2 pictures' GOP headers), and the start a
+// program stream carries in its first GOP header alone.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,6 +140,89 @@ TEST_F(TimecodeE2E, EveryFramesTimecodeIsFfprobes) {
       const QString expected = n == 0 ? probe.start : probe.pictures.value(n - ahead);
       EXPECT_EQ(f.Text1.Text().toStdString(), expected.toStdString()) << "frame " << n;
     }
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// What ffprobe reads from an MPEG-2 stream without a container: any timecode tag of the file or
+// its streams, and the timecode of each GOP header with the frame its group starts at (groups
+// without B pictures start at their I picture).
+struct GopProbe {
+  QString tag;
+  QStringList timecodes;
+  QList<int> firstFrames;
+};
+
+GopProbe ProbeGops(const QString& path) {
+  GopProbe probe;
+  QByteArray json;
+  if (!RunTool(QStringLiteral("ffprobe"),
+               {"-v", "error", "-show_entries",
+                "format_tags=timecode:stream_tags=timecode:frame=pict_type:frame_side_data=timecode", "-of", "json",
+                path},
+               &json))
+    return probe;
+  const QJsonObject root = QJsonDocument::fromJson(json).object();
+  probe.tag = root.value("format").toObject().value("tags").toObject().value("timecode").toString();
+  for (const QJsonValue s : root.value("streams").toArray())
+    if (probe.tag.isEmpty()) probe.tag = s.toObject().value("tags").toObject().value("timecode").toString();
+  const QJsonArray frames = root.value("frames").toArray();
+  for (int i = 0; i < frames.size(); ++i) {
+    const QJsonObject fr = frames[i].toObject();
+    if (fr.value("pict_type").toString() == "I") probe.firstFrames << i;
+    for (const QJsonValue sd : fr.value("side_data_list").toArray())
+      if (sd.toObject().contains("timecode")) probe.timecodes << sd.toObject().value("timecode").toString();
+  }
+  return probe;
+}
+
+// An MPEG-2 program stream (or an elementary stream) carries its timecode only in the GOP headers
+// of its video stream: the first one is the movie's start, and a later group shows its own
+// header's timecode.
+TEST_F(TimecodeE2E, AProgramStreamsStartIsItsFirstGopHeaders) {
+  const struct Case {
+    const char* name;
+    const char* rate;
+    const char* start;
+    const char* later;  // frame 12 (the second group's first), as the encoder counts
+  } cases[] = {
+      {"gop10h.mpg", "25", "10:00:00:00", "10:00:00:12"},
+      {"gop2997.mpg", "30000/1001", "00:00:59;28", "00:01:00;12"},  // past the two dropped numbers
+      {"gop1h.m2v", "25", "01:02:03:04", "01:02:03:16"},  // an elementary stream: no container at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromUtf8(c.name));
+    ASSERT_TRUE(RunTool(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                               QStringLiteral("testsrc=s=64x48:r=") + c.rate, "-frames:v", "30",
+                                               "-c:v", "mpeg2video", "-g", "12", "-bf", "0", "-timecode",
+                                               c.start, path}));
+    const GopProbe probe = ProbeGops(path);
+    EXPECT_TRUE(probe.tag.isEmpty()) << probe.tag.toStdString();  // no container timecode
+    ASSERT_GE(probe.timecodes.size(), 2);
+    ASSERT_GE(probe.firstFrames.size(), 2);
+    ASSERT_EQ(probe.timecodes[0], QString::fromUtf8(c.start));
+    ASSERT_EQ(probe.firstFrames[1], 12);
+    ASSERT_EQ(probe.timecodes[1], QString::fromUtf8(c.later));
+    if (p.st.FileOpen == 1) CloseMovie(p);
+    p.st.MovieFileName = path;
+    ASSERT_EQ(OpenMovie(p, p.st.MovieFileName), 1);
+    QueryLength(p);
+    ShowMovieWindow(p);
+    QString answer;
+    ASSERT_EQ(interpreter.Send(QStringLiteral("status MovieFile start timecode"), answer), 0u);
+    EXPECT_EQ(answer.toStdString(), probe.timecodes[0].toStdString());
+    if (!p.study.ShowTimecode) {
+      ClickFrameTime(p);  // Time
+      ClickFrameTime(p);  // TC
+    }
+    ASSERT_EQ(f.Label6.Caption(), QStringLiteral("TC"));
+    int32_t target = 0;
+    SeekTo(p, target);
+    EXPECT_EQ(f.Text1.Text().toStdString(), probe.timecodes[0].toStdString());
+    target = probe.firstFrames[1];
+    SeekTo(p, target);
+    EXPECT_EQ(f.Text1.Text().toStdString(), probe.timecodes[1].toStdString());
   }
   EXPECT_TRUE(dialogs.shown.empty());
 }
