@@ -1,6 +1,7 @@
 // The section export as the player offers it: the menu item after the capture window's, enabled
 // while a movie is open with both marks set, the W key, the save dialog, the progress window with
 // Cancel, and the message that says how it ended.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -22,10 +23,10 @@ QString MakeOnce(const char* name, int frames, int gop) {
   const QString path = folder + "/" + name;
   if (QFileInfo::exists(path)) return path;
   moviegen::Spec s;
-  s.path = path + ".new";
+  s.path = path + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());  // the test programs run side by side
   s.container = "mp4", s.codec = "h264", s.frames = frames, s.gop = gop, s.bframes = 2, s.audio = true;
   EXPECT_TRUE(moviegen::MakeMovie(s));
-  QFile::rename(s.path, path);
+  if (!QFile::rename(s.path, path)) QFile::remove(s.path);  // another made it first
   return path;
 }
 

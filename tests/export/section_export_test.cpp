@@ -17,6 +17,7 @@ extern "C" {
 #include <limits>
 #include <thread>
 #include <vector>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ QString Movie(const SourceMovie& m) {
   const QString path = folder + "/" + m.name;
   if (QFileInfo::exists(path)) return path;
   moviegen::Spec s;
-  s.path = path + ".new";
+  s.path = path + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());  // the test programs run side by side
   s.container = m.container;
   s.codec = m.codec;
   s.frames = kFrames;
@@ -156,7 +157,7 @@ QString Movie(const SourceMovie& m) {
     ADD_FAILURE() << "cannot make " << m.name << ": " << error.toStdString();
     return path;
   }
-  QFile::rename(s.path, path);
+  if (!QFile::rename(s.path, path)) QFile::remove(s.path);  // another made it first
   return path;
 }
 
@@ -332,10 +333,10 @@ TEST(SectionExportFailure, CancelWhileRunningLeavesNoFile) {
   const QString source = QStringLiteral(ORBELLE_EXPORT_MOVIES) + "/long_group.mp4";
   if (!QFileInfo::exists(source)) {
     moviegen::Spec s;
-    s.path = source + ".new";
+    s.path = source + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());  // the test programs run side by side
     s.container = "mp4", s.codec = "h264", s.frames = 700, s.gop = 1000, s.bframes = 2, s.audio = true;
     ASSERT_TRUE(moviegen::MakeMovie(s));
-    QFile::rename(s.path, source);
+    if (!QFile::rename(s.path, source)) QFile::remove(s.path);  // another made it first
   }
   dev::SectionExport job;
   QString error;
