@@ -32,6 +32,7 @@
 #include "startup/language.h"
 #include "tests/i18n/i18n_language.h"
 #include "tests/i18n/i18n_text.h"
+#include "tests/i18n/ts_file.h"
 #include "tests/startup/startup_fixture.h"
 #include "tools/moviegen/moviegen.h"
 #include "video/form_picture.h"
@@ -44,32 +45,12 @@ struct Entry {
   QString context, source, english;
 };
 
-// The source texts and their English, as the translation file holds them.
+// The source texts and their English, as the translation file holds them (--help, the
+// program's output, is checked on its own).
 std::vector<Entry> TranslationEntries() {
-  QFile file(QStringLiteral(ORBELLE_SOURCE_DIR "/translations/orbelle_en.ts"));
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
   std::vector<Entry> out;
-  QXmlStreamReader xml(&file);
-  QString context;
-  Entry entry;
-  QString* text = nullptr;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      if (xml.name() == QLatin1String("name")) context = xml.readElementText();
-      else if (xml.name() == QLatin1String("message")) entry = Entry{context, {}, {}};
-      else if (xml.name() == QLatin1String("source")) text = &entry.source;
-      else if (xml.name() == QLatin1String("translation")) text = &entry.english;
-      else if (xml.name() == QLatin1String("byte") && text) *text += QChar(u'\r');
-    } else if (xml.isCharacters() && text) {
-      *text += xml.text();
-    } else if (xml.isEndElement()) {
-      if (xml.name() == QLatin1String("source") || xml.name() == QLatin1String("translation"))
-        text = nullptr;
-      if (xml.name() == QLatin1String("message") && entry.context != QLatin1String("Usage"))
-        out.push_back(entry);  // --help is the program's output, checked on its own
-    }
-  }
+  for (const i18n_test::Message& m : i18n_test::ReadMessages(QStringLiteral(ORBELLE_SOURCE_DIR "/translations/orbelle_en.ts")))
+    if (m.context != QLatin1String("Usage")) out.push_back(Entry{m.context, m.source, m.translation});
   return out;
 }
 
