@@ -131,6 +131,7 @@ bool CacheWorker::CanContinueTo(int frame) const {
 // afresh (what failed may have been bad data in the reader's buffer).
 void CacheWorker::MarkFailed(int frame, const Focus& focus) {
   failedIn_ = focus.generation;
+  failedFrames_.insert(frame);
   bool isFocus = false;
   {
     std::lock_guard lock(store_.mutex);
@@ -158,6 +159,7 @@ void CacheWorker::ShowKey(const DecodedFrame& d, const Focus& focus) {
 
 void CacheWorker::MarkSkipped(int from, int to, const Focus& focus) {
   failedIn_ = focus.generation;
+  for (int n = from; n < to; ++n) failedFrames_.insert(n);
   {
     std::lock_guard lock(store_.mutex);
     for (int n = from; n < to && store_.focus.generation == focus.generation; ++n)
@@ -168,8 +170,13 @@ void CacheWorker::MarkSkipped(int from, int to, const Focus& focus) {
 
 // Decodes towards `want` (and on, forward, while the next frames are wanted).
 void CacheWorker::Fill(int want, Focus focus) {
-  if (failedIn_ && *failedIn_ != focus.generation && decoder_.Reread()) failedIn_.reset();
   int group = Index().GroupOf(want);
+  const auto failedNear = failedFrames_.lower_bound(Index().GroupFirstFrame(group));
+  const bool retry = failedNear != failedFrames_.end() && *failedNear <= want && rereadIn_ != focus.generation;
+  if (((failedIn_ && *failedIn_ != focus.generation) || retry) && decoder_.Reread()) {
+    failedIn_.reset();
+    rereadIn_ = focus.generation;
+  }
   const bool started = !CanContinueTo(want);
   if (started && !decoder_.StartGroup(group)) return MarkFailed(want, focus);
   bool first = decoder_.LastFrame() < 0;
@@ -196,6 +203,7 @@ void CacheWorker::Fill(int want, Focus focus) {
     if (first && started) ShowKey(d, focus);
     first = false;
     frameBytes_ = d.picture->Bytes();
+    failedFrames_.erase(d.number);
     bool stop = false;
     Keep(d, focus, want, &stop);
     // Frames the decoder gave no picture for (damaged) cannot come: say so instead of retrying.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "device/frame_store.h"
@@ -65,6 +66,11 @@ class CacheWorker {
   std::atomic<int> frames_;
   std::atomic<bool> complete_;
   std::optional<uint64_t> failedIn_;  // the seek generation of the last failure (worker thread)
+  // Frames whose last decoding failed, and the seek generation the file was last read afresh for
+  // (worker thread): a later seek to such a frame reads the file afresh again, also when a reread
+  // in between came while the data was still bad.
+  std::set<int> failedFrames_;
+  std::optional<uint64_t> rereadIn_;
   std::thread thread_;
 };
 

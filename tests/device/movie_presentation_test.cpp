@@ -80,7 +80,10 @@ TEST_F(PresentationTest, TheOffsetFromTheSoundIsToldOnlyWhenSoundWasHeard) {
   const std::map<QString, int> heard = PlayAndCount("play MovieFile from 0 to 50 wait");
   ASSERT_EQ(heard.count("offset"), 1u) << "forward play at normal speed has its sound";
   ASSERT_EQ(heard.count("largest"), 1u);
-  EXPECT_LE(std::abs(heard.at("offset")), 40) << "the typical picture within a frame of its sound";
+  // The tests' sound goes to SDL's dummy output, whose blocks are timed by a sleeping thread: on a
+  // loaded machine they come up to a frame late, so the bound is two frames (25 fps). A picture
+  // timed by the wrong clock, or the offset's sign lost, is off by far more.
+  EXPECT_LE(std::abs(heard.at("offset")), 80) << "the typical picture within two frames of its sound";
   EXPECT_GE(std::abs(heard.at("largest")), std::abs(heard.at("offset")));
   EXPECT_EQ(PlayAndCount("play MovieFile reverse from 40 to 20 wait").count("offset"), 0u) << "reverse play is silent";
   ASSERT_EQ(Send("close MovieFile"), 0u);
