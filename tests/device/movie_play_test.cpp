@@ -130,13 +130,16 @@ TEST_F(DeviceTest, SpeedChangesWhilePlaying) {
   ASSERT_EQ(Send("play MovieFile from 0"), 0u);
   Pump(100);
   ASSERT_EQ(Send("set MovieFile speed 2000"), 0u);
-  const int p1 = Number("position");
+  // Each position is timed as it is read, so that a slow stop on a loaded machine does not count.
   QElapsedTimer t;
   t.start();
+  const int p1 = Number("position");
+  const qint64 t1 = t.nsecsElapsed();
   Pump(300);
   const int p2 = Number("position");
+  const qint64 t2 = t.nsecsElapsed();
   Send("stop MovieFile");
-  EXPECT_NEAR((p2 - p1) / (t.nsecsElapsed() / 1e9), 500, 25);
+  EXPECT_NEAR((p2 - p1) / ((t2 - t1) / 1e9), 500, 25);
 }
 
 // A control that repeats "play" and the speed it holds (the shuttle ring, every 10 ms) moves the

@@ -238,7 +238,7 @@ TEST_F(PulseTest, EachChannelReachesItsOwnSideAtItsVolume) {
     SetVolumes(c);
     const double played = SteadyMs();
     ASSERT_EQ(Send("play MovieFile from 200"), 0u);
-    Watch(700);
+    Watch(1000);  // the window measured below ends 500 ms after the onset, which a loaded server delays
     ASSERT_EQ(Send("stop MovieFile"), 0u);
     const Recording r = server_.Take();
     const std::vector<double> onsets = Onsets(r, played - 100, 50);
