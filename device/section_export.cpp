@@ -190,16 +190,25 @@ QStringList ExportExtensions() {
 }
 
 bool SectionExport::Prepare(const QString& source, int first, int last, const QString& target, QString& error) {
+  const std::atomic<bool> never{false};
+  return Prepare(source, first, last, target, error, never);
+}
+
+bool SectionExport::Prepare(const QString& source, int first, int last, const QString& target, QString& error,
+                            const std::atomic<bool>& stop) {
+  const QString cancelled = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。");
   MediaInfo info;
   QString reason;
   if (ProbeMedia(source, info, reason) != 0) {
     error = QCoreApplication::translate("SectionExport", "%1 を開けません: %2").arg(source, reason);
     return false;
   }
+  if (stop) return error = cancelled, false;
   if (!info.indexComplete) {
-    std::atomic<bool> stop{false};
     FrameIndex whole;
-    if (CompleteIndex(info, whole, stop) != 0) return error = QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(source), false;
+    const uint32_t rc = CompleteIndex(info, whole, stop);
+    if (stop) return error = cancelled, false;
+    if (rc != 0) return error = QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(source), false;
     info.index = std::move(whole);
     info.frameCount = info.index.FrameCount();
     info.indexComplete = true;

@@ -48,6 +48,10 @@ class SectionExport {
   // (its extension picks the container). False with the reason in `error` when the section
   // cannot be exported (no such frames, no pictures, an unknown container).
   bool Prepare(const QString& source, int first, int last, const QString& target, QString& error);
+  // The same, on any thread, giving up (false, `error` saying so) once `stop` is set: a big movie
+  // opened with the index of its start only is read through here, which can take a while.
+  bool Prepare(const QString& source, int first, int last, const QString& target, QString& error,
+               const std::atomic<bool>& stop);
   // The same over a movie already opened and indexed.
   bool Prepare(const MediaInfo& info, int first, int last, const QString& target, QString& error);
   const ExportPlan& Plan() const { return plan_; }
