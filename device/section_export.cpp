@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +35,11 @@ constexpr const char* kLengthPrefixedMuxers[] = {"mp4", "mov", "matroska", "webm
 constexpr int kX264Crf = 10;   // re-encoded pictures stay visually equal to the source's
 constexpr int kMpegQ = 2;      // fixed quantiser for MPEG-1/2 and MPEG-4 Part 2 (1 best .. 31)
 constexpr int kMaxPicturesReadAhead = 4096;  // packets read after a seek while looking for one
+// The head next to copied groups is encoded in pieces side by side: one a this many processors,
+// at most kMaxHeadPieces, each at least kMinHeadPieceFrames long.
+constexpr int kProcessorsPerHeadPiece = 4;
+constexpr int kMaxHeadPieces = 4;
+constexpr int kMinHeadPieceFrames = 24;
 
 
 struct PacketDeleter {
@@ -430,6 +438,29 @@ struct TemporaryName {
   }
 };
 
+// Processors this process may run on.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The head's frames `from`..`to` cut into pieces encoded side by side, each a closed group that
+// starts with a keyframe of its own: one piece a kProcessorsPerHeadPiece processors (the decoders
+// and encoders are threaded themselves), none shorter than kMinHeadPieceFrames. One piece where
+// processors are few, since every piece decodes the source again from the keyframe before it.
+// `wanted` pieces when it is above 0.
+std::vector<std::pair<int, int>> HeadPieces(int from, int to, int wanted) {
+  const int frames = to - from + 1;
+  const int count = wanted > 0 ? std::clamp(wanted, 1, frames)
+                               : std::clamp(std::min(UsableProcessors() / kProcessorsPerHeadPiece, frames / kMinHeadPieceFrames), 1, kMaxHeadPieces);
+  std::vector<std::pair<int, int>> pieces;
+  for (int k = 0; k < count; ++k)
+    pieces.emplace_back(from + int(int64_t(frames) * k / count), from + int(int64_t(frames) * (k + 1) / count) - 1);
+  return pieces;
+}
+
 }  // namespace
 
 bool SectionExport::Run(ExportProgress& progress, QString& error) {
@@ -471,7 +502,9 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   const int tailFirst = plan.CopiedFrames() ? plan.copyLast + 1 : plan.last + 1;
   const bool globalHeader = plan.wholeReencode && (out->oformat->flags & AVFMT_GLOBALHEADER);
   PieceEncoder head(decoder, info, plan.first), tail(decoder, info, plan.first);
-  if (plan.first <= headLast && !head.Open(plan.first, headLast, globalHeader, why)) return fail(why);
+  // Next to copied groups the head is encoded on threads of its own (below).
+  const bool headOnThisThread = plan.wholeReencode || plan.CopiedFrames() == 0;
+  if (plan.first <= headLast && headOnThisThread && !head.Open(plan.first, headLast, globalHeader, why)) return fail(why);
 
   AVStream* vs = avformat_new_stream(out, nullptr);
   if (!vs) return fail("Out of memory.");
@@ -550,10 +583,11 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   // reordering, as decoding time.
   PacketPtr vp(av_packet_alloc()), ap(av_packet_alloc());
   if (!vp || !ap) return fail("Out of memory.");
-  // The tail after copied groups is encoded on a thread of its own, with its own reader and
-  // decoder, while the head is encoded and the groups copied; it waits in memory (one group at
-  // most) until its turn.
-  struct TailAhead {
+  // The ends next to copied groups are encoded on threads of their own, each with its own reader
+  // and decoder, while the groups are copied: the tail at once, waiting in memory (one group at
+  // most) until its turn, and the head, cut where there are processors to spare into pieces that
+  // each start a closed group of their own, so that it holds up the copy for less time.
+  struct PieceAhead {
     bool started = false;
     std::thread thread;
     std::vector<PacketPtr> packets;
@@ -562,34 +596,56 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     QString why;
     std::atomic<int> pictures{0};
     std::atomic<bool> stop{false};
-    ~TailAhead() {
+    ~PieceAhead() {
       stop = true;
       if (thread.joinable()) thread.join();
     }
-  } tailAhead;
-  if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) {
-    tailAhead.started = StartThread(tailAhead.thread, [&] {
+  };
+  auto encodeAhead = [&](PieceAhead& ahead, int from, int to) {
+    ahead.started = StartThread(ahead.thread, [&ahead, &info, &plan, &progress, lengthSize, from, to] {
       VideoDecoder own(info);
       QString reason;
-      if (!own.Open(reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      if (!own.Open(reason)) return void(ahead.ok = false), void(ahead.why = reason);
       own.UseThreads();
       PieceEncoder piece(own, info, plan.first);
-      if (!piece.Open(tailFirst, plan.last, false, reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      if (!piece.Open(from, to, false, reason)) return void(ahead.ok = false), void(ahead.why = reason);
       int count = 0;
       bool broke = false;
       for (;;) {
-        if (tailAhead.stop || progress.cancel) return void(tailAhead.ok = false);
+        if (ahead.stop || progress.cancel) return void(ahead.ok = false);
         PacketPtr packet(av_packet_alloc());
-        if (!packet) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
+        if (!packet) return void(ahead.ok = false), void(ahead.why = "Out of memory.");
         if (!piece.Next(packet.get(), count, broke, reason)) break;
-        tailAhead.pictures = count;
+        ahead.pictures = count;
         av_packet_rescale_ts(packet.get(), piece.Codec()->time_base, AVRational{info.fpsDen, info.fpsNum});
-        if (!ToStoredForm(packet.get(), lengthSize)) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
-        tailAhead.packets.push_back(std::move(packet));
+        if (!ToStoredForm(packet.get(), lengthSize)) return void(ahead.ok = false), void(ahead.why = "Out of memory.");
+        ahead.packets.push_back(std::move(packet));
       }
-      if (broke) tailAhead.ok = false, tailAhead.why = reason;
+      if (broke) ahead.ok = false, ahead.why = reason;
     });
+    return ahead.started;
+  };
+  PieceAhead tailAhead;
+  if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) encodeAhead(tailAhead, tailFirst, plan.last);
+  std::vector<std::unique_ptr<PieceAhead>> headAhead;
+  size_t headPiece = 0;  // the head piece whose packets go next
+  if (!headOnThisThread && plan.first <= headLast) {
+    const std::vector<std::pair<int, int>> pieces = HeadPieces(plan.first, headLast, headPieces_);
+    for (size_t k = 0; k < pieces.size() && pieces.size() > 1; ++k) {
+      headAhead.push_back(std::make_unique<PieceAhead>());
+      if (!encodeAhead(*headAhead.back(), pieces[k].first, pieces[k].second)) {
+        headAhead.clear();
+        break;
+      }
+    }
+    // One piece, or no thread to spare: the head on this thread, as it is copied.
+    if (headAhead.empty() && !head.Open(plan.first, headLast, false, why)) return fail(why);
   }
+  auto piecesDone = [&] {
+    int n = tailAhead.pictures;
+    for (const auto& a : headAhead) n += a->pictures;
+    return n;
+  };
   enum Stage { kHead, kMiddle, kTail, kDone } stage = plan.first <= headLast ? kHead : plan.CopiedFrames() ? kMiddle : kTail;
   int written = 0, middleRead = 0, pictures = 0;
   bool readFailed = false, failed = false;
@@ -604,6 +660,21 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
           av_packet_move_ref(vp.get(), tailAhead.packets[tailAhead.next++].get());
           vp->dts = written - reorder;
           return true;
+        }
+        if (stage == kHead && !headAhead.empty()) {
+          PieceAhead& ahead = *headAhead[headPiece];
+          if (ahead.thread.joinable()) ahead.thread.join();
+          if (!ahead.ok) return failed = true, why = ahead.why, false;
+          if (ahead.next < ahead.packets.size()) {
+            av_packet_unref(vp.get());
+            av_packet_move_ref(vp.get(), ahead.packets[ahead.next].get());
+            ahead.packets[ahead.next++].reset();  // written: its memory goes at once
+            vp->dts = written - reorder;
+            return true;
+          }
+          if (++headPiece < headAhead.size()) continue;
+          stage = plan.CopiedFrames() ? kMiddle : kTail;
+          continue;
         }
         PieceEncoder& piece = stage == kHead ? head : tail;
         if (stage == kTail && !piece.Codec()) {
@@ -719,7 +790,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
     if (video) {
       ++written;
-      progress.done = std::min(pictures + tailAhead.pictures, plan.Frames());
+      progress.done = std::min(pictures + piecesDone(), plan.Frames());
       haveVideo = nextVideo();
     } else {
       haveSound = nextSound();
