@@ -40,6 +40,8 @@ constexpr int kMaxPicturesReadAhead = 4096;  // packets read after a seek while 
 constexpr int kProcessorsPerHeadPiece = 4;
 constexpr int kMaxHeadPieces = 4;
 constexpr int kMinHeadPieceFrames = 24;
+// What decoding a picture takes against encoding one again (libx264's fastest settings, 1080p).
+constexpr double kDecodeShare = 0.5;
 
 
 struct PacketDeleter {
@@ -448,17 +450,32 @@ int UsableProcessors() {
 
 // The head's frames `from`..`to` cut into pieces encoded side by side, each a closed group that
 // starts with a keyframe of its own: one piece a kProcessorsPerHeadPiece processors (the decoders
-// and encoders are threaded themselves), none shorter than kMinHeadPieceFrames. One piece where
-// processors are few, since every piece decodes the source again from the keyframe before it.
-// `wanted` pieces when it is above 0.
-std::vector<std::pair<int, int>> HeadPieces(int from, int to, int wanted) {
+// and encoders are threaded themselves), none shorter than kMinHeadPieceFrames; `wanted` pieces
+// when it is above 0. One piece where processors are few. Every piece decodes the source from
+// the keyframe `lead` frames before `from`, so the later pieces are made shorter, for all of them
+// to end at about the same time.
+std::vector<std::pair<int, int>> HeadPieces(int from, int to, int lead, int wanted) {
   const int frames = to - from + 1;
   const int count = wanted > 0 ? std::clamp(wanted, 1, frames)
                                : std::clamp(std::min(UsableProcessors() / kProcessorsPerHeadPiece, frames / kMinHeadPieceFrames), 1, kMaxHeadPieces);
-  std::vector<std::pair<int, int>> pieces;
-  for (int k = 0; k < count; ++k)
-    pieces.emplace_back(from + int(int64_t(frames) * k / count), from + int(int64_t(frames) * (k + 1) / count) - 1);
-  return pieces;
+  // A piece's work: its pictures decoded from the keyframe on, and its own encoded.
+  auto work = [&](int first, int last) { return kDecodeShare * (last - from + lead + 1) + (last - first + 1); };
+  auto cut = [&](double most) {
+    std::vector<std::pair<int, int>> pieces;
+    for (int first = from; first <= to;) {
+      int last = first;
+      while (last < to && work(first, last + 1) <= most) ++last;
+      pieces.emplace_back(first, last);
+      first = last + 1;
+    }
+    return pieces;
+  };
+  double low = 0, high = work(from, to);
+  for (int k = 0; k < 40; ++k) {
+    const double mid = (low + high) / 2;
+    (int(cut(mid).size()) <= count ? high : low) = mid;
+  }
+  return cut(high);
 }
 
 }  // namespace
@@ -626,11 +643,18 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     return ahead.started;
   };
   PieceAhead tailAhead;
-  if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) encodeAhead(tailAhead, tailFirst, plan.last);
+  // The tail starts once the head is written, so that it runs beside the copy rather than taking
+  // processors from the head, which holds the copy up.
+  bool tailAsked = false;
+  auto startTail = [&] {
+    if (tailAsked) return;
+    tailAsked = true;
+    if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) encodeAhead(tailAhead, tailFirst, plan.last);
+  };
   std::vector<std::unique_ptr<PieceAhead>> headAhead;
   size_t headPiece = 0;  // the head piece whose packets go next
   if (!headOnThisThread && plan.first <= headLast) {
-    const std::vector<std::pair<int, int>> pieces = HeadPieces(plan.first, headLast, headPieces_);
+    const std::vector<std::pair<int, int>> pieces = HeadPieces(plan.first, headLast, plan.first - index.GroupFirstFrame(index.GroupOf(plan.first)), headPieces_);
     for (size_t k = 0; k < pieces.size() && pieces.size() > 1; ++k) {
       headAhead.push_back(std::make_unique<PieceAhead>());
       if (!encodeAhead(*headAhead.back(), pieces[k].first, pieces[k].second)) {
@@ -647,11 +671,13 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     return n;
   };
   enum Stage { kHead, kMiddle, kTail, kDone } stage = plan.first <= headLast ? kHead : plan.CopiedFrames() ? kMiddle : kTail;
+  if (stage != kHead) startTail();
   int written = 0, middleRead = 0, pictures = 0;
   bool readFailed = false, failed = false;
   auto nextVideo = [&]() -> bool {
     for (;;) {
       if (stage == kHead || stage == kTail) {
+        if (stage == kTail) startTail();
         if (stage == kTail && tailAhead.thread.joinable()) tailAhead.thread.join();
         if (stage == kTail && tailAhead.started) {
           if (!tailAhead.ok) return failed = true, why = tailAhead.why, false;
@@ -674,6 +700,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
           }
           if (++headPiece < headAhead.size()) continue;
           stage = plan.CopiedFrames() ? kMiddle : kTail;
+          startTail();
           continue;
         }
         PieceEncoder& piece = stage == kHead ? head : tail;
@@ -689,6 +716,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
         }
         if (failed) return false;
         stage = stage == kHead ? (plan.CopiedFrames() ? kMiddle : kTail) : kDone;
+        startTail();
         continue;
       }
       if (stage == kMiddle) {
