@@ -11,6 +11,8 @@
 // The movie is made once by the ffmpeg command (a moving test picture and a tone) and kept in
 // $XDG_CACHE_HOME/orbelle-bench: 11 minutes; --quick: a 1-minute section of a 2-minute movie.
 #include <algorithm>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
@@ -100,12 +102,14 @@ int main(int argc, char** argv) {
     QFile::remove(out.filePath("orbelle.mp4"));
     QFile::remove(out.filePath("copy.mp4"));
     dev::ExportProgress progress;
+    ::sync();  // what the last one wrote is on the disk before the next starts
     start = std::chrono::steady_clock::now();
     if (!job.Run(progress, error)) {
       std::fprintf(stderr, "%s\n", error.toUtf8().constData());
       return 1;
     }
     exports.push_back(Seconds(start));
+    ::sync();
     copies.push_back(TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c", "copy", out.filePath("copy.mp4")}));
     ratios.push_back(copies.back() > 0 ? exports.back() / copies.back() : -1);
   }

@@ -11,10 +11,13 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -42,6 +45,9 @@ constexpr int kMaxHeadPieces = 4;
 constexpr int kMinHeadPieceFrames = 24;
 // What decoding a picture takes against encoding one again (libx264's fastest settings, 1080p).
 constexpr double kDecodeShare = 0.5;
+// The file written is handed to the disk a this many bytes at a time, looked at this often.
+constexpr int64_t kWritebackBytes = 16ll << 20;
+constexpr int kWritebackPollMs = 10;
 
 
 struct PacketDeleter {
@@ -440,6 +446,51 @@ struct TemporaryName {
   }
 };
 
+// The disk writing of what the export has written so far, started a piece at a time on a thread
+// of its own while the export goes on, so that the file's writing to the disk runs beside the
+// copy and the sync before the rename has little left to wait for.
+class Writeback {
+ public:
+  ~Writeback() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Without a thread or the file, nothing is started early (the sync at the end does it all).
+  void Start(const QByteArray& path) {
+    fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) StartThread(thread_, [this] { Run(); });
+  }
+  // The file holds `bytes` bytes now (some still in the writer's buffer).
+  void Written(int64_t bytes) { written_.store(bytes, std::memory_order_relaxed); }
+
+ private:
+  void Run() {
+    int64_t started = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      wake_.wait_for(lock, std::chrono::milliseconds(kWritebackPollMs));
+      const int64_t written = written_.load(std::memory_order_relaxed);
+      if (stop_ || written - started < kWritebackBytes) continue;
+      lock.unlock();
+      ::sync_file_range(fd_, started, written - started, SYNC_FILE_RANGE_WRITE);
+      started = written;
+      lock.lock();
+    }
+  }
+
+  int fd_ = -1;
+  std::thread thread_;
+  std::atomic<int64_t> written_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+};
+
 // Processors this process may run on.
 int UsableProcessors() {
   cpu_set_t set;
@@ -571,10 +622,19 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   }
 
   if (!(out->oformat->flags & AVFMT_NOFILE)) {
-    if (const int rc = avio_open(&out->pb, temp.path.constData(), AVIO_FLAG_WRITE); rc < 0)
-      return fail(AvErrorText(rc));
+    // The temporary file was made empty: not truncated again, which on ext4 would make its close
+    // write the whole file out at once, holding the end up.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "truncate", "0", 0);
+    av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+    const QByteArray url = LocalFileUrl(QFile::decodeName(temp.path));
+    const int rc = avio_open2(&out->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) return fail(AvErrorText(rc));
   }
   if (const int rc = avformat_write_header(out, nullptr); rc < 0) return fail(AvErrorText(rc));
+  Writeback writeback;
+  if (out->pb) writeback.Start(temp.path);
 
   // The copied groups, read as stored.
   StreamReader middle;
@@ -816,6 +876,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     }
     if (const int rc = av_interleaved_write_frame(out, p); rc < 0) return fail(AvErrorText(rc));
     if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
+    if (out->pb) writeback.Written(avio_tell(out->pb));
     if (video) {
       ++written;
       progress.done = std::min(pictures + piecesDone(), plan.Frames());
