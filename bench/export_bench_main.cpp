@@ -10,9 +10,9 @@
 //
 // The movie is made once by the ffmpeg command (a moving test picture and a tone) and kept in
 // $XDG_CACHE_HOME/orbelle-bench: 11 minutes; --quick: a 1-minute section of a 2-minute movie.
-#include <algorithm>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
