@@ -3,10 +3,16 @@
 // the keyframe before A) and against encoding the whole section again with the settings the
 // export encodes its ends with, in one run. Not a test.
 //
-//   build/orbelle-export-bench [--quick] [--no-reencode] [--cache DIR]
+//   build/orbelle-export-bench [--quick] [--no-reencode] [--runs N] [--cache DIR]
+//
+// --runs N times the export and the stream copy N times each, one after the other, and gives each
+// run and the medians.
 //
 // The movie is made once by the ffmpeg command (a moving test picture and a tone) and kept in
 // $XDG_CACHE_HOME/orbelle-bench: 11 minutes; --quick: a 1-minute section of a 2-minute movie.
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
@@ -15,6 +21,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "device/section_export.h"
 
@@ -35,6 +42,11 @@ double TimeFfmpeg(const QStringList& args) {
   return Seconds(start);
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 QString Cell(double s) { return s < 0 ? QStringLiteral("n/a") : QString::number(s, 'f', 2) + " s"; }
 
 }  // namespace
@@ -44,6 +56,8 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   const bool quick = args.contains(QStringLiteral("--quick"));
   const bool reencode = !args.contains(QStringLiteral("--no-reencode"));
+  int runs = 1;
+  if (const int at = int(args.indexOf(QStringLiteral("--runs"))); at > 0 && at + 1 < args.size()) runs = std::max(1, args[at + 1].toInt());
   QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/orbelle-bench";
   if (const int at = int(args.indexOf(QStringLiteral("--cache"))); at > 0 && at + 1 < args.size()) cache = args[at + 1];
   QDir().mkpath(cache);
@@ -72,7 +86,8 @@ int main(int argc, char** argv) {
   const double tA = double(first) / kFps, tB = double(last + 1) / kFps;
   QTemporaryDir out(cache + "/export-XXXXXX");
 
-  // The export, the index read once before (as the open movie has it).
+  // The export, the index read once before (as the open movie has it); then the stream copy; as
+  // many times as --runs says, one after the other, so that both meet the machine alike.
   dev::SectionExport job;
   QString error;
   auto start = std::chrono::steady_clock::now();
@@ -81,21 +96,36 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double prepare = Seconds(start);
-  dev::ExportProgress progress;
-  start = std::chrono::steady_clock::now();
-  if (!job.Run(progress, error)) {
-    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-    return 1;
-  }
-  const double exported = Seconds(start);
-
   const QString from = QString::number(tA, 'f', 3), to = QString::number(tB, 'f', 3);
-  const double copy = TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c", "copy", out.filePath("copy.mp4")});
+  std::vector<double> exports, copies, ratios;
+  for (int run = 0; run < runs; ++run) {
+    QFile::remove(out.filePath("orbelle.mp4"));
+    QFile::remove(out.filePath("copy.mp4"));
+    dev::ExportProgress progress;
+    ::sync();  // what the last one wrote is on the disk before the next starts
+    start = std::chrono::steady_clock::now();
+    if (!job.Run(progress, error)) {
+      std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+      return 1;
+    }
+    exports.push_back(Seconds(start));
+    ::sync();
+    copies.push_back(TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c", "copy", out.filePath("copy.mp4")}));
+    ratios.push_back(copies.back() > 0 ? exports.back() / copies.back() : -1);
+  }
+  const double exported = Median(exports), copy = Median(copies);
   const double whole = !reencode ? -1 : TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c:v", "libx264", "-preset", "ultrafast",
                                    "-crf", "10", "-bf", "0", "-c:a", "copy", out.filePath("whole.mp4")});
 
   std::printf("\n1920x1080 %d fps H.264 MP4, GOP %d, B-frames, AAC; section %d-%d (%d frames, %.0f s)\n\n",
               kFps, kGop, first, last, sectionFrames, double(sectionFrames) / kFps);
+  if (runs > 1) {
+    std::printf("| run | orbelle export | ffmpeg -ss -to -c copy | export / copy |\n|---|---|---|---|\n");
+    for (int run = 0; run < runs; ++run)
+      std::printf("| %d | %s | %s | %s |\n", run + 1, Cell(exports[run]).toUtf8().constData(), Cell(copies[run]).toUtf8().constData(),
+                  ratios[run] > 0 ? QString::number(ratios[run], 'f', 2).append("x").toUtf8().constData() : "n/a");
+    std::printf("\nMedians of %d runs:\n\n", runs);
+  }
   std::printf("| way | time | orbelle's export against it |\n|---|---|---|\n");
   std::printf("| orbelle export (exact; %d of %d frames copied) | %s | |\n", job.Plan().CopiedFrames(), sectionFrames,
               Cell(exported).toUtf8().constData());

@@ -7,13 +7,19 @@ extern "C" {
 }
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +38,16 @@ constexpr const char* kLengthPrefixedMuxers[] = {"mp4", "mov", "matroska", "webm
 constexpr int kX264Crf = 10;   // re-encoded pictures stay visually equal to the source's
 constexpr int kMpegQ = 2;      // fixed quantiser for MPEG-1/2 and MPEG-4 Part 2 (1 best .. 31)
 constexpr int kMaxPicturesReadAhead = 4096;  // packets read after a seek while looking for one
+// The head next to copied groups is encoded in pieces side by side: one a this many processors,
+// at most kMaxHeadPieces, each at least kMinHeadPieceFrames long.
+constexpr int kProcessorsPerHeadPiece = 4;
+constexpr int kMaxHeadPieces = 4;
+constexpr int kMinHeadPieceFrames = 24;
+// What decoding a picture takes against encoding one again (libx264's fastest settings, 1080p).
+constexpr double kDecodeShare = 0.5;
+// The file written is handed to the disk a this many bytes at a time, looked at this often.
+constexpr int64_t kWritebackBytes = 16ll << 20;
+constexpr int kWritebackPollMs = 10;
 
 
 struct PacketDeleter {
@@ -190,16 +206,25 @@ QStringList ExportExtensions() {
 }
 
 bool SectionExport::Prepare(const QString& source, int first, int last, const QString& target, QString& error) {
+  const std::atomic<bool> never{false};
+  return Prepare(source, first, last, target, error, never);
+}
+
+bool SectionExport::Prepare(const QString& source, int first, int last, const QString& target, QString& error,
+                            const std::atomic<bool>& stop) {
+  const QString cancelled = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。");
   MediaInfo info;
   QString reason;
   if (ProbeMedia(source, info, reason) != 0) {
     error = QCoreApplication::translate("SectionExport", "%1 を開けません: %2").arg(source, reason);
     return false;
   }
+  if (stop) return error = cancelled, false;
   if (!info.indexComplete) {
-    std::atomic<bool> stop{false};
     FrameIndex whole;
-    if (CompleteIndex(info, whole, stop) != 0) return error = QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(source), false;
+    const uint32_t rc = CompleteIndex(info, whole, stop);
+    if (stop) return error = cancelled, false;
+    if (rc != 0) return error = QCoreApplication::translate("SectionExport", "%1 を読めません。").arg(source), false;
     info.index = std::move(whole);
     info.frameCount = info.index.FrameCount();
     info.indexComplete = true;
@@ -421,6 +446,89 @@ struct TemporaryName {
   }
 };
 
+// The disk writing of what the export has written so far, started a piece at a time on a thread
+// of its own while the export goes on, so that the file's writing to the disk runs beside the
+// copy and the sync before the rename has little left to wait for.
+class Writeback {
+ public:
+  ~Writeback() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Without a thread or the file, nothing is started early (the sync at the end does it all).
+  void Start(const QByteArray& path) {
+    fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) StartThread(thread_, [this] { Run(); });
+  }
+  // The file holds `bytes` bytes now (some still in the writer's buffer).
+  void Written(int64_t bytes) { written_.store(bytes, std::memory_order_relaxed); }
+
+ private:
+  void Run() {
+    int64_t started = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      wake_.wait_for(lock, std::chrono::milliseconds(kWritebackPollMs));
+      const int64_t written = written_.load(std::memory_order_relaxed);
+      if (stop_ || written - started < kWritebackBytes) continue;
+      lock.unlock();
+      ::sync_file_range(fd_, started, written - started, SYNC_FILE_RANGE_WRITE);
+      started = written;
+      lock.lock();
+    }
+  }
+
+  int fd_ = -1;
+  std::thread thread_;
+  std::atomic<int64_t> written_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+};
+
+// Processors this process may run on.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The head's frames `from`..`to` cut into pieces encoded side by side, each a closed group that
+// starts with a keyframe of its own: one piece a kProcessorsPerHeadPiece processors (the decoders
+// and encoders are threaded themselves), none shorter than kMinHeadPieceFrames; `wanted` pieces
+// when it is above 0. One piece where processors are few. Every piece decodes the source from
+// the keyframe `lead` frames before `from`, so the later pieces are made shorter, for all of them
+// to end at about the same time.
+std::vector<std::pair<int, int>> HeadPieces(int from, int to, int lead, int wanted) {
+  const int frames = to - from + 1;
+  const int count = wanted > 0 ? std::clamp(wanted, 1, frames)
+                               : std::clamp(std::min(UsableProcessors() / kProcessorsPerHeadPiece, frames / kMinHeadPieceFrames), 1, kMaxHeadPieces);
+  // A piece's work: its pictures decoded from the keyframe on, and its own encoded.
+  auto work = [&](int first, int last) { return kDecodeShare * (last - from + lead + 1) + (last - first + 1); };
+  auto cut = [&](double most) {
+    std::vector<std::pair<int, int>> pieces;
+    for (int first = from; first <= to;) {
+      int last = first;
+      while (last < to && work(first, last + 1) <= most) ++last;
+      pieces.emplace_back(first, last);
+      first = last + 1;
+    }
+    return pieces;
+  };
+  double low = 0, high = work(from, to);
+  for (int k = 0; k < 40; ++k) {
+    const double mid = (low + high) / 2;
+    (int(cut(mid).size()) <= count ? high : low) = mid;
+  }
+  return cut(high);
+}
+
 }  // namespace
 
 bool SectionExport::Run(ExportProgress& progress, QString& error) {
@@ -462,7 +570,9 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   const int tailFirst = plan.CopiedFrames() ? plan.copyLast + 1 : plan.last + 1;
   const bool globalHeader = plan.wholeReencode && (out->oformat->flags & AVFMT_GLOBALHEADER);
   PieceEncoder head(decoder, info, plan.first), tail(decoder, info, plan.first);
-  if (plan.first <= headLast && !head.Open(plan.first, headLast, globalHeader, why)) return fail(why);
+  // Next to copied groups the head is encoded on threads of its own (below).
+  const bool headOnThisThread = plan.wholeReencode || plan.CopiedFrames() == 0;
+  if (plan.first <= headLast && headOnThisThread && !head.Open(plan.first, headLast, globalHeader, why)) return fail(why);
 
   AVStream* vs = avformat_new_stream(out, nullptr);
   if (!vs) return fail("Out of memory.");
@@ -512,10 +622,19 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   }
 
   if (!(out->oformat->flags & AVFMT_NOFILE)) {
-    if (const int rc = avio_open(&out->pb, temp.path.constData(), AVIO_FLAG_WRITE); rc < 0)
-      return fail(AvErrorText(rc));
+    // The temporary file was made empty: not truncated again, which on ext4 would make its close
+    // write the whole file out at once, holding the end up.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "truncate", "0", 0);
+    av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
+    const QByteArray url = LocalFileUrl(QFile::decodeName(temp.path));
+    const int rc = avio_open2(&out->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) return fail(AvErrorText(rc));
   }
   if (const int rc = avformat_write_header(out, nullptr); rc < 0) return fail(AvErrorText(rc));
+  Writeback writeback;
+  if (out->pb) writeback.Start(temp.path);
 
   // The copied groups, read as stored.
   StreamReader middle;
@@ -541,10 +660,11 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   // reordering, as decoding time.
   PacketPtr vp(av_packet_alloc()), ap(av_packet_alloc());
   if (!vp || !ap) return fail("Out of memory.");
-  // The tail after copied groups is encoded on a thread of its own, with its own reader and
-  // decoder, while the head is encoded and the groups copied; it waits in memory (one group at
-  // most) until its turn.
-  struct TailAhead {
+  // The ends next to copied groups are encoded on threads of their own, each with its own reader
+  // and decoder, while the groups are copied: the tail at once, waiting in memory (one group at
+  // most) until its turn, and the head, cut where there are processors to spare into pieces that
+  // each start a closed group of their own, so that it holds up the copy for less time.
+  struct PieceAhead {
     bool started = false;
     std::thread thread;
     std::vector<PacketPtr> packets;
@@ -553,40 +673,71 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     QString why;
     std::atomic<int> pictures{0};
     std::atomic<bool> stop{false};
-    ~TailAhead() {
+    ~PieceAhead() {
       stop = true;
       if (thread.joinable()) thread.join();
     }
-  } tailAhead;
-  if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) {
-    tailAhead.started = StartThread(tailAhead.thread, [&] {
+  };
+  auto encodeAhead = [&](PieceAhead& ahead, int from, int to) {
+    ahead.started = StartThread(ahead.thread, [&ahead, &info, &plan, &progress, lengthSize, from, to] {
       VideoDecoder own(info);
       QString reason;
-      if (!own.Open(reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      if (!own.Open(reason)) return void(ahead.ok = false), void(ahead.why = reason);
       own.UseThreads();
       PieceEncoder piece(own, info, plan.first);
-      if (!piece.Open(tailFirst, plan.last, false, reason)) return void(tailAhead.ok = false), void(tailAhead.why = reason);
+      if (!piece.Open(from, to, false, reason)) return void(ahead.ok = false), void(ahead.why = reason);
       int count = 0;
       bool broke = false;
       for (;;) {
-        if (tailAhead.stop || progress.cancel) return void(tailAhead.ok = false);
+        if (ahead.stop || progress.cancel) return void(ahead.ok = false);
         PacketPtr packet(av_packet_alloc());
-        if (!packet) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
+        if (!packet) return void(ahead.ok = false), void(ahead.why = "Out of memory.");
         if (!piece.Next(packet.get(), count, broke, reason)) break;
-        tailAhead.pictures = count;
+        ahead.pictures = count;
         av_packet_rescale_ts(packet.get(), piece.Codec()->time_base, AVRational{info.fpsDen, info.fpsNum});
-        if (!ToStoredForm(packet.get(), lengthSize)) return void(tailAhead.ok = false), void(tailAhead.why = "Out of memory.");
-        tailAhead.packets.push_back(std::move(packet));
+        if (!ToStoredForm(packet.get(), lengthSize)) return void(ahead.ok = false), void(ahead.why = "Out of memory.");
+        ahead.packets.push_back(std::move(packet));
       }
-      if (broke) tailAhead.ok = false, tailAhead.why = reason;
+      if (broke) ahead.ok = false, ahead.why = reason;
     });
+    return ahead.started;
+  };
+  PieceAhead tailAhead;
+  // The tail starts once the head is written, so that it runs beside the copy rather than taking
+  // processors from the head, which holds the copy up.
+  bool tailAsked = false;
+  auto startTail = [&] {
+    if (tailAsked) return;
+    tailAsked = true;
+    if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) encodeAhead(tailAhead, tailFirst, plan.last);
+  };
+  std::vector<std::unique_ptr<PieceAhead>> headAhead;
+  size_t headPiece = 0;  // the head piece whose packets go next
+  if (!headOnThisThread && plan.first <= headLast) {
+    const std::vector<std::pair<int, int>> pieces = HeadPieces(plan.first, headLast, plan.first - index.GroupFirstFrame(index.GroupOf(plan.first)), headPieces_);
+    for (size_t k = 0; k < pieces.size() && pieces.size() > 1; ++k) {
+      headAhead.push_back(std::make_unique<PieceAhead>());
+      if (!encodeAhead(*headAhead.back(), pieces[k].first, pieces[k].second)) {
+        headAhead.clear();
+        break;
+      }
+    }
+    // One piece, or no thread to spare: the head on this thread, as it is copied.
+    if (headAhead.empty() && !head.Open(plan.first, headLast, false, why)) return fail(why);
   }
+  auto piecesDone = [&] {
+    int n = tailAhead.pictures;
+    for (const auto& a : headAhead) n += a->pictures;
+    return n;
+  };
   enum Stage { kHead, kMiddle, kTail, kDone } stage = plan.first <= headLast ? kHead : plan.CopiedFrames() ? kMiddle : kTail;
+  if (stage != kHead) startTail();
   int written = 0, middleRead = 0, pictures = 0;
   bool readFailed = false, failed = false;
   auto nextVideo = [&]() -> bool {
     for (;;) {
       if (stage == kHead || stage == kTail) {
+        if (stage == kTail) startTail();
         if (stage == kTail && tailAhead.thread.joinable()) tailAhead.thread.join();
         if (stage == kTail && tailAhead.started) {
           if (!tailAhead.ok) return failed = true, why = tailAhead.why, false;
@@ -595,6 +746,22 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
           av_packet_move_ref(vp.get(), tailAhead.packets[tailAhead.next++].get());
           vp->dts = written - reorder;
           return true;
+        }
+        if (stage == kHead && !headAhead.empty()) {
+          PieceAhead& ahead = *headAhead[headPiece];
+          if (ahead.thread.joinable()) ahead.thread.join();
+          if (!ahead.ok) return failed = true, why = ahead.why, false;
+          if (ahead.next < ahead.packets.size()) {
+            av_packet_unref(vp.get());
+            av_packet_move_ref(vp.get(), ahead.packets[ahead.next].get());
+            ahead.packets[ahead.next++].reset();  // written: its memory goes at once
+            vp->dts = written - reorder;
+            return true;
+          }
+          if (++headPiece < headAhead.size()) continue;
+          stage = plan.CopiedFrames() ? kMiddle : kTail;
+          startTail();
+          continue;
         }
         PieceEncoder& piece = stage == kHead ? head : tail;
         if (stage == kTail && !piece.Codec()) {
@@ -609,6 +776,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
         }
         if (failed) return false;
         stage = stage == kHead ? (plan.CopiedFrames() ? kMiddle : kTail) : kDone;
+        startTail();
         continue;
       }
       if (stage == kMiddle) {
@@ -708,9 +876,10 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     }
     if (const int rc = av_interleaved_write_frame(out, p); rc < 0) return fail(AvErrorText(rc));
     if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
+    if (out->pb) writeback.Written(avio_tell(out->pb));
     if (video) {
       ++written;
-      progress.done = std::min(pictures + tailAhead.pictures, plan.Frames());
+      progress.done = std::min(pictures + piecesDone(), plan.Frames());
       haveVideo = nextVideo();
     } else {
       haveSound = nextSound();

@@ -48,9 +48,16 @@ class SectionExport {
   // (its extension picks the container). False with the reason in `error` when the section
   // cannot be exported (no such frames, no pictures, an unknown container).
   bool Prepare(const QString& source, int first, int last, const QString& target, QString& error);
+  // The same, on any thread, giving up (false, `error` saying so) once `stop` is set: a big movie
+  // opened with the index of its start only is read through here, which can take a while.
+  bool Prepare(const QString& source, int first, int last, const QString& target, QString& error,
+               const std::atomic<bool>& stop);
   // The same over a movie already opened and indexed.
   bool Prepare(const MediaInfo& info, int first, int last, const QString& target, QString& error);
   const ExportPlan& Plan() const { return plan_; }
+  // How many pieces the head next to copied groups is encoded in, side by side; 0 (the default):
+  // as many as the processors this process may use allow.
+  void SetHeadPieces(int pieces) { headPieces_ = pieces; }
   const MediaInfo& Info() const { return info_; }
 
   // Writes the file planned. An existing target is replaced. False with the reason in `error`
@@ -61,6 +68,7 @@ class SectionExport {
   MediaInfo info_;
   QString target_;
   ExportPlan plan_;
+  int headPieces_ = 0;
 };
 
 }  // namespace dev

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "engine/player.h"
@@ -58,30 +59,30 @@ void ExportSection(Player& p) {
     dialogs.Message(QCoreApplication::translate("ExportWindow", "書き出し先が元の動画と同じです。"), ui::Icon::Exclamation, QCoreApplication::translate("ExportWindow", "区間の書き出し"));
     return;
   }
-  auto job = std::make_unique<dev::SectionExport>();
-  QString error;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool prepared = job->Prepare(source, first, last, target, error);
-  QApplication::restoreOverrideCursor();
-  if (!prepared) {
-    dialogs.Message(error, ui::Icon::Critical, QCoreApplication::translate("ExportWindow", "区間の書き出し"));
-    return;
-  }
-  if (job->Plan().wholeReencode)
-    dialogs.Message(QCoreApplication::translate("ExportWindow", "%1、区間全体を符号化し直します。時間がかかります。").arg(job->Plan().reason), ui::Icon::Information,
-                    QCoreApplication::translate("ExportWindow", "区間の書き出し"));
   if (!p.win.form1) return;  // the player quit meanwhile
-  auto* window = new ExportWindow(p, std::move(job), target);
+  // Planned on the export's own thread: a big movie whose index is still being read is read
+  // through there, and the window (with Cancel) shows meanwhile.
+  auto* window = new ExportWindow(p, source, first, last, target);
   window->Start();
 }
 
+ExportWindow::ExportWindow(Player& p, const QString& source, int first, int last, const QString& target)
+    : QWidget(p.win.form1, Qt::Tool), p_(p), job_(std::make_unique<dev::SectionExport>()), source_(source),
+      first_(first), last_(last), target_(target), stage_(Stage::kPlanning) {
+  Build();
+}
+
 ExportWindow::ExportWindow(Player& p, std::unique_ptr<dev::SectionExport> job, const QString& target)
-    : QWidget(p.win.form1, Qt::Tool), p_(p), job_(std::move(job)), target_(target) {
+    : QWidget(p.win.form1, Qt::Tool), p_(p), job_(std::move(job)), target_(target), stage_(Stage::kWriting),
+      prepared_(true) {
+  Build();
+}
+
+void ExportWindow::Build() {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QCoreApplication::translate("ExportWindow", "区間の書き出し"));
-  FileLabel.setText(QFileInfo(target).fileName());
+  FileLabel.setText(QFileInfo(target_).fileName());
   CancelButton.setText(QCoreApplication::translate("ExportWindow", "キャンセル"));
-  Bar.setRange(0, job_->Plan().Frames());
   auto* layout = new QVBoxLayout(this);
   for (QWidget* w : std::initializer_list<QWidget*>{&FileLabel, &FramesLabel, &TimeLabel, &Bar, &CancelButton})
     layout->addWidget(w);
@@ -97,10 +98,9 @@ ExportWindow::~ExportWindow() {
 }
 
 void ExportWindow::Start() {
-  clock_.start();
-  progress_.total = job_->Plan().Frames();
+  if (stage_ == Stage::kWriting) return StartWriting();
   if (!dev::StartThread(worker_, [this] {
-        ok_ = job_->Run(progress_, error_);
+        prepared_ = job_->Prepare(source_, first_, last_, target_, error_, progress_.cancel);
         finished_ = true;
       })) {
     error_ = QCoreApplication::translate("ExportWindow", "%1 を書き出せません: スレッドを始められません。").arg(target_);
@@ -110,7 +110,55 @@ void ExportWindow::Start() {
   poll_.start();
 }
 
+// The plan is back on the UI thread: a failure is told, a whole re-encode is told before it starts.
+void ExportWindow::Planned() {
+  poll_.stop();
+  if (worker_.joinable()) worker_.join();
+  finished_ = false;
+  if (!prepared_ || progress_.cancel) {
+    ok_ = false;
+    if (progress_.cancel) error_ = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。");
+    return Finish();
+  }
+  if (job_->Plan().wholeReencode) {
+    const QPointer<ExportWindow> self(this);  // the player may quit while the notice shows
+    ui::CurrentDialogs().Message(QCoreApplication::translate("ExportWindow", "%1、区間全体を符号化し直します。時間がかかります。").arg(job_->Plan().reason),
+                                 ui::Icon::Information, QCoreApplication::translate("ExportWindow", "区間の書き出し"));
+    if (!self) return;
+    if (progress_.cancel) {
+      error_ = QCoreApplication::translate("SectionExport", "書き出しを取り消しました。");
+      return Finish();
+    }
+  }
+  StartWriting();
+}
+
+void ExportWindow::StartWriting() {
+  stage_ = Stage::kWriting;
+  clock_.start();
+  progress_.total = job_->Plan().Frames();
+  Bar.setRange(0, job_->Plan().Frames());
+  if (!dev::StartThread(worker_, [this] {
+        ok_ = job_->Run(progress_, error_);
+        finished_ = true;
+      })) {
+    error_ = QCoreApplication::translate("ExportWindow", "%1 を書き出せません: スレッドを始められません。").arg(target_);
+    finished_ = true;
+  }
+  Poll();
+  show();
+  poll_.start();
+}
+
 void ExportWindow::Poll() {
+  if (stage_ == Stage::kPlanning) {
+    FramesLabel.setText(QCoreApplication::translate("ExportWindow", "区間を準備しています…"));
+    TimeLabel.setText(QCoreApplication::translate("ExportWindow", "残り時間 -:--"));
+    Bar.setRange(0, 0);  // busy: the length is not known yet
+    if (finished_) Planned();
+    return;
+  }
+  if (stage_ != Stage::kWriting) return;
   const int done = progress_.done, total = std::max(1, job_->Plan().Frames());
   FramesLabel.setText(QCoreApplication::translate("ExportWindow", "フレーム %1 / %2").arg(done).arg(total));
   TimeLabel.setText(done > 0 && clock_.isValid()
@@ -124,6 +172,7 @@ void ExportWindow::Finish() {
   poll_.stop();
   if (worker_.joinable()) worker_.join();
   finished_ = false;
+  stage_ = Stage::kEnded;
   const QString text = ok_ ? QCoreApplication::translate("ExportWindow", "%1 に書き出しました (%2 フレーム)。").arg(target_).arg(job_->Plan().Frames()) : error_;
   hide();
   const bool quiet = ok_ || progress_.cancel;
@@ -133,7 +182,7 @@ void ExportWindow::Finish() {
 
 void ExportWindow::closeEvent(QCloseEvent* event) {
   // The close box cancels a running export; the window goes once the export has stopped.
-  if (worker_.joinable()) {
+  if (worker_.joinable() || stage_ == Stage::kPlanning) {
     progress_.cancel = true;
     event->ignore();
     return;

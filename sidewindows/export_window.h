@@ -23,15 +23,20 @@ bool CanExportSection(const Player& p);
 // export at a time: while one runs its window comes to the front instead.
 void ExportSection(Player& p);
 
-// The progress window of a running export: the frames done, the time left and Cancel. It goes
-// when the export ends, after saying how it ended.
+// The progress window of an export: while the section is planned (the movie opened and indexed
+// on the export's own thread) it says so, then it shows the frames done and the time left; Cancel
+// works in both. It goes when the export ends, after saying how it ended.
 class ExportWindow : public QWidget {
   Q_OBJECT
  public:
+  // An export still to plan: Start() plans it off the UI thread, tells a whole re-encode, writes.
+  ExportWindow(Player& p, const QString& source, int first, int last, const QString& target);
+  // An export already planned.
   ExportWindow(Player& p, std::unique_ptr<dev::SectionExport> job, const QString& target);
   ~ExportWindow() override;
   void Start();
   bool Running() const { return worker_.joinable(); }
+  bool Planning() const { return stage_ == Stage::kPlanning; }
 
   QLabel FileLabel{this};
   QLabel FramesLabel{this};
@@ -44,11 +49,19 @@ class ExportWindow : public QWidget {
 
  private:
   void Poll();
+  void Planned();
+  void StartWriting();
   void Finish();
+  void Build();
 
+  enum class Stage { kPlanning, kWriting, kEnded };
   Player& p_;
   std::unique_ptr<dev::SectionExport> job_;
+  QString source_;
+  int first_ = 0, last_ = -1;
   QString target_;
+  Stage stage_ = Stage::kWriting;
+  bool prepared_ = false;
   dev::ExportProgress progress_;
   std::thread worker_;
   std::atomic<bool> finished_{false};

@@ -142,5 +142,73 @@ TEST_F(ExportWindowTest, ProgressWindowCancelsAndThePlayerGoesOn) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
+// The section is planned (the movie opened and indexed, the plan made) on the export's own
+// thread: the menu item comes back at once with the progress window saying so, the player answers
+// meanwhile, and Cancel while it plans leaves no file.
+TEST_F(ExportWindowTest, PlanningRunsOffTheUiThreadAndCancelDuringItLeavesNoFile) {
+  Open(MakeOnce("window_long.mp4", 700, 1000));
+  Marks(50, 690);
+  const QString target = dir.filePath("planned.mp4");
+  dialogs.QueueAnswer(target);
+  ASSERT_TRUE(MenuEnabled());
+  form2->MnuExport->trigger();
+  ExportWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Planning());
+  EXPECT_EQ(window->FramesLabel.text(), QStringLiteral("区間を準備しています…"));
+  EXPECT_EQ(window->TimeLabel.text(), QStringLiteral("残り時間 -:--"));
+  EXPECT_TRUE(window->CancelButton.isEnabled());
+  // The player answers while the export plans.
+  QString answer;
+  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("seek MovieFile to 100 wait"), answer), 0u);
+  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("status MovieFile position"), answer), 0u);
+  EXPECT_EQ(answer, QStringLiteral("100"));
+  QTest::mouseClick(&window->CancelButton, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return Window() == nullptr; }));
+  EXPECT_TRUE(Said(QStringLiteral("取り消しました")));
+  EXPECT_FALSE(Said(QStringLiteral("区間全体を符号化し直します")));  // nothing more after the cancel
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A plan that fails (the movie gone before it was planned) is told with the file's name, and
+// nothing is written.
+TEST_F(ExportWindowTest, APlanThatFailsNamesTheMovieAndWritesNothing) {
+  const QString movie = dir.filePath("gone.mp4");
+  ASSERT_TRUE(QFile::copy(MakeOnce("window_short.mp4", 60, 12), movie));
+  Open(movie);
+  Marks(5, 40);
+  ASSERT_TRUE(QFile::remove(movie));
+  const QString target = dir.filePath("out.mp4");
+  dialogs.QueueAnswer(target);
+  ASSERT_TRUE(MenuEnabled());
+  form2->MnuExport->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Window() == nullptr; }));
+  EXPECT_TRUE(Said(movie));
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A section that must be encoded whole is told before anything is written, after the planning.
+TEST_F(ExportWindowTest, AWholeReencodeIsToldAfterPlanningBeforeWriting) {
+  Open(MakeOnce("window_long.mp4", 700, 1000));
+  Marks(50, 60);
+  const QString target = dir.filePath("whole.ts");
+  dialogs.QueueAnswer(target);
+  ASSERT_TRUE(MenuEnabled());
+  form2->MnuExport->trigger();
+  EXPECT_FALSE(Said(QStringLiteral("区間全体を符号化し直します")));  // still planning
+  ASSERT_TRUE(WaitFor([&] { return Said(target); })) << (dialogs.Messages().empty() ? std::string() : dialogs.Messages().back().toStdString());
+  const std::vector<QString> said = dialogs.Messages();
+  int notice = -1, done = -1;
+  for (int i = 0; i < int(said.size()); ++i) {
+    if (said[i].contains(QStringLiteral("区間全体を符号化し直します"))) notice = i;
+    if (said[i].contains(target)) done = i;
+  }
+  EXPECT_GE(notice, 0);
+  EXPECT_LT(notice, done);
+  EXPECT_EQ(PicturesIn(target), 11);
+}
+
 }  // namespace
 }  // namespace orb::testing

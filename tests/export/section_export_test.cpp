@@ -300,6 +300,85 @@ INSTANTIATE_TEST_SUITE_P(Movies, SectionExportTest, ::testing::ValuesIn(kCases),
                          });
 
 
+// ---- The head encoded in pieces side by side -----------------------------------------------------
+
+// A long head (groups of 100 frames) cut into pieces that are encoded at once on threads of their
+// own, each starting a closed group: joined in order before the copied group, exact as ever.
+QString LongGroupsMovie() {
+  const QString source = QStringLiteral(ORBELLE_EXPORT_MOVIES) + "/long_groups.mp4";
+  if (!QFileInfo::exists(source)) {
+    QDir().mkpath(QStringLiteral(ORBELLE_EXPORT_MOVIES));
+    moviegen::Spec s;
+    s.path = source + QStringLiteral(".new%1").arg(QCoreApplication::applicationPid());  // the test programs run side by side
+    s.container = "mp4", s.codec = "h264", s.frames = 300, s.gop = 100, s.bframes = 2, s.audio = true;
+    EXPECT_TRUE(moviegen::MakeMovie(s));
+    if (!QFile::rename(s.path, source)) QFile::remove(s.path);  // another made it first
+  }
+  return source;
+}
+
+TEST(SectionExportPieces, AHeadEncodedInPiecesJoinsExactly) {
+  const QString source = LongGroupsMovie();
+  const Decoded& original = SourcePictures(source);
+  ASSERT_EQ(original.pictures.size(), 300u) << original.error.toStdString();
+  constexpr int kFirst = 7, kLast = 250;  // head 7-99, copied 100-199, tail 200-250
+  for (const char* kind : {"mp4", "mkv"}) {
+    for (const int pieces : {1, 3, 5}) {
+      SCOPED_TRACE(std::string(kind) + ", pieces " + std::to_string(pieces));
+      QTemporaryDir dir;
+      const QString target = dir.filePath(QStringLiteral("out.%1").arg(kind));
+      dev::SectionExport job;
+      job.SetHeadPieces(pieces);
+      QString error;
+      ASSERT_TRUE(job.Prepare(source, kFirst, kLast, target, error)) << error.toStdString();
+      ASSERT_FALSE(job.Plan().wholeReencode);
+      ASSERT_EQ(job.Plan().copyFirst, 100);
+      ASSERT_EQ(job.Plan().copyLast, 199);
+      dev::ExportProgress progress;
+      ASSERT_TRUE(job.Run(progress, error)) << error.toStdString();
+      EXPECT_EQ(progress.done, kLast - kFirst + 1);
+      EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("out.%1").arg(kind)});
+      const Decoded out = DecodeAll(target);
+      ASSERT_EQ(int(out.pictures.size()), kLast - kFirst + 1) << out.error.toStdString();
+      for (int i = 0; i < int(out.pictures.size()); ++i) {
+        const int frame = kFirst + i;
+        const QByteArray& want = original.pictures[size_t(frame)];
+        if (frame >= 100 && frame <= 199)
+          EXPECT_EQ(out.pictures[size_t(i)], want) << "copied frame " << frame << " differs";
+        else
+          EXPECT_GE(Psnr(out.pictures[size_t(i)], want), kMinPsnr) << "encoded frame " << frame;
+      }
+      ASSERT_TRUE(out.sound);
+      EXPECT_NEAR(out.soundStart, out.videoStart, out.soundFrame + 1e-6);
+      EXPECT_NEAR(out.soundEnd, out.videoEnd, out.soundFrame + 1e-6);
+      dev::MediaInfo info;
+      QString reason;
+      ASSERT_EQ(dev::ProbeMedia(target, info, reason), 0u) << reason.toStdString();
+      EXPECT_EQ(info.frameCount, kLast - kFirst + 1);
+    }
+  }
+}
+
+// Cancelled while the head's pieces are encoded: no file, the threads stopped.
+TEST(SectionExportPieces, CancelWhileThePiecesAreEncodedLeavesNoFile) {
+  const QString source = LongGroupsMovie();
+  QTemporaryDir dir;
+  dev::SectionExport job;
+  job.SetHeadPieces(3);
+  QString error;
+  ASSERT_TRUE(job.Prepare(source, 7, 250, dir.filePath("out.mp4"), error)) << error.toStdString();
+  dev::ExportProgress progress;
+  std::thread canceller([&] {
+    while (progress.done == 0) std::this_thread::yield();
+    progress.cancel = true;
+  });
+  const bool ok = job.Run(progress, error);
+  progress.done = 1;
+  canceller.join();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
 // ---- Cancel and failure leave the folder as it was ------------------------------------------------
 
 const SourceMovie kMp4{"h264_b.mp4", "mp4", "h264", 2};

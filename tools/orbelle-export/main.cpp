@@ -103,9 +103,15 @@ int main(int argc, char** argv) {
     PrintError(QCoreApplication::translate("SectionExport", "%1 はすでにあります (-y で置き換えます)。").arg(target));
     return 1;
   }
+  // An interrupt also cancels the planning (a big movie's index may be read through there).
+  dev::ExportProgress progress;
+  g_progress = &progress;
+  std::signal(SIGINT, Interrupted);
+  std::signal(SIGTERM, Interrupted);
   dev::SectionExport job;
   QString error;
-  if (!job.Prepare(source, first, last, target, error)) {
+  if (!job.Prepare(source, first, last, target, error, progress.cancel)) {
+    g_progress = nullptr;
     PrintError(error);
     return 1;
   }
@@ -113,10 +119,6 @@ int main(int argc, char** argv) {
   if (plan.wholeReencode)
     PrintError(QCoreApplication::translate("SectionExport", "%1、区間全体を符号化し直します。").arg(plan.reason));
 
-  dev::ExportProgress progress;
-  g_progress = &progress;
-  std::signal(SIGINT, Interrupted);
-  std::signal(SIGTERM, Interrupted);
   bool ok = false;
   std::thread worker([&] { ok = job.Run(progress, error); });
   const bool terminal = ::isatty(STDERR_FILENO);
