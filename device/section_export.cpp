@@ -156,6 +156,37 @@ bool SamePacket(const AVPacket* p, const PacketInfo& key) {
   return key.pts != kNoTimestamp && p->pts == key.pts;
 }
 
+// Finds the first copied packet among those read after the seek to it. A packet that has a
+// byte position of its own is known by it. One without (an MPEG program stream's picture that
+// starts inside a PES packet, whose timestamps the demuxer guesses differently after a seek, and
+// which the parser may split from its neighbours differently too) is the first keyframe after
+// the nearest packet before it that has a position, where the byte seek lands.
+class FirstCopiedPacket {
+ public:
+  FirstCopiedPacket() = default;
+  FirstCopiedPacket(const FrameIndex& index, int packet, bool byteSeek) : key_(index.Packet(packet)) {
+    if (!byteSeek || key_.pos >= 0 || !key_.key) return;
+    for (int i = packet - 1; i >= 0; --i)
+      if (index.Packet(i).pos >= 0) {
+        anchorPos_ = index.Packet(i).pos;
+        for (int k = i; k <= packet; ++k) keys_ += index.Packet(k).key ? 1 : 0;
+        return;
+      }
+  }
+  // Whether `p`, the next packet read, is the one.
+  bool Found(const AVPacket* p) {
+    if (anchorPos_ < 0) return SamePacket(p, key_);
+    if (!counting_) counting_ = p->pos >= anchorPos_;
+    return counting_ && (p->flags & AV_PKT_FLAG_KEY) && --keys_ == 0;
+  }
+
+ private:
+  PacketInfo key_;
+  int64_t anchorPos_ = -1;  // the byte position of the nearest packet before that has one
+  int keys_ = 0;            // keyframes from that one to the first copied, both counted
+  bool counting_ = false;   // that one was read
+};
+
 // A reader of one stream of the source.
 struct StreamReader {
   InputFile input;
@@ -519,6 +550,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
 
   // The copied groups, read as stored.
   StreamReader middle;
+  FirstCopiedPacket firstCopied;
   int middleFrom = 0, middleCount = 0, reorder = 0;
   std::vector<uint8_t> parameterSets;
   const int lengthSize = NalLengthSize(vpar);
@@ -534,6 +566,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     else if (ts != kNoTimestamp)
       av_seek_frame(middle.input.get(), info.videoStream, ts, AVSEEK_FLAG_BACKWARD);
     if (!copyAll && lengthSize > 0) parameterSets = ParameterSetUnits(vpar, lengthSize);
+    firstCopied = FirstCopiedPacket(index, middleFrom, info.byteSeek);
   }
 
   // Video packets in stored order: head, copied groups, tail. Each gets its place in the
@@ -622,7 +655,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
             why = QCoreApplication::translate("SectionExport", "%1 を最後まで読めません。").arg(info.path);
             return failed = true, false;
           }
-          if (middleRead > 0 || SamePacket(vp.get(), index.Packet(middleFrom))) break;
+          if (middleRead > 0 || firstCopied.Found(vp.get())) break;
         }
         const int number = frames[middleFrom + middleRead];
         ++middleRead;

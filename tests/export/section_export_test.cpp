@@ -137,6 +137,8 @@ struct SourceMovie {
   const char* container;  // moviegen's container
   const char* codec;
   int bframes;
+  bool closedGop = false;          // every group decodes on its own
+  const char* audioCodec = nullptr;  // the sound's encoder; none: the container's own
 };
 
 QString Movie(const SourceMovie& m) {
@@ -151,6 +153,8 @@ QString Movie(const SourceMovie& m) {
   s.frames = kFrames;
   s.gop = kGop;
   s.bframes = m.bframes;
+  s.closedGop = m.closedGop;
+  if (m.audioCodec) s.audioCodec = QString::fromLatin1(m.audioCodec);
   s.audio = true;
   QString error;
   if (!moviegen::MakeMovie(s, &error)) {
@@ -217,6 +221,11 @@ constexpr ExportCase kCases[] = {
     {{"mpeg2_b.mpg", "mpeg", "mpeg2video", 2}, "mpg", Join::kNone},
     {{"mpeg2_b.ts", "ts", "mpeg2video", 2}, "ts", Join::kNone},
     {{"hevc_b.mkv", "mkv", "hevc", 2}, "mkv", Join::kNever},
+    // MPEG-2 with closed groups: copied groups joined to encoded ends.
+    {{"mpeg2_cgop.mpg", "mpeg", "mpeg2video", 2, true}, "mpg", Join::kGroups},
+    {{"mpeg2_cgop_ac3.ts", "ts", "mpeg2video", 2, true, "ac3"}, "ts", Join::kGroups},
+    {{"mpeg2_cgop_ac3.mpg", "mpeg", "mpeg2video", 2, true, "ac3"}, "mpg", Join::kGroups},
+    {{"mpeg2_cgop.ts", "ts", "mpeg2video", 2, true}, "ts", Join::kGroups},
 };
 
 class SectionExportTest : public ::testing::TestWithParam<ExportCase> {
