@@ -208,6 +208,7 @@ struct ExportCase {
   SourceMovie movie;
   const char* target;  // the exported file's extension
   Join join;
+  bool soundToTheSample = false;  // the sound is cut exactly (to Matroska's millisecond)
 };
 
 constexpr ExportCase kCases[] = {
@@ -221,6 +222,13 @@ constexpr ExportCase kCases[] = {
     {{"mpeg2_b.mpg", "mpeg", "mpeg2video", 2}, "mpg", Join::kNone},
     {{"mpeg2_b.ts", "ts", "mpeg2video", 2}, "ts", Join::kNone},
     {{"hevc_b.mkv", "mkv", "hevc", 2}, "mkv", Join::kNever},
+    // VP9 as Debian's ffmpeg writes WebM: Opus sound (48 kHz, a codec delay) or Vorbis (its
+    // first packet only primes the decoder).
+    // Opus is cut to the sample: its pre-skip drops what comes before the section, its end
+    // padding what comes after.
+    {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "webm", Join::kGroups, true},
+    {{"vp9_vorbis.webm", "webm", "vp9", 0, false, "libvorbis"}, "webm", Join::kGroups},
+    {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "mkv", Join::kGroups, true},
     // MPEG-2 with closed groups: copied groups joined to encoded ends.
     {{"mpeg2_cgop.mpg", "mpeg", "mpeg2video", 2, true}, "mpg", Join::kGroups},
     {{"mpeg2_cgop_ac3.ts", "ts", "mpeg2video", 2, true, "ac3"}, "ts", Join::kGroups},
@@ -287,6 +295,10 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
     ASSERT_TRUE(out.sound);
     EXPECT_NEAR(out.soundStart, out.videoStart, out.soundFrame + 1e-6);
     EXPECT_NEAR(out.soundEnd, out.videoEnd, out.soundFrame + 1e-6);
+    if (c.soundToTheSample) {
+      EXPECT_NEAR(out.soundStart, out.videoStart, 0.001 + 1e-6);
+      EXPECT_NEAR(out.soundEnd, out.videoEnd, 0.001 + 1e-6);
+    }
 
     // Opened in the player, its frame 0 is the source's frame A and it has B - A + 1 frames.
     dev::MediaInfo info;
