@@ -148,9 +148,9 @@ void Writer::SetVideoQuality(AVDictionary** options) {
   // Closed MPEG groups otherwise end early wherever B-frames would reach past them.
   if (spec_.closedGop && spec_.codec.startsWith("mpeg")) av_dict_set(options, "mpv_flags", "+strict_gop", 0);
   if (spec_.codec == "vp9") {
+    // As the ffmpeg command writes it by default (good quality, hidden reference pictures and
+    // look-ahead), at a constant quality.
     av_dict_set(options, "crf", "30", 0);
-    av_dict_set(options, "deadline", "realtime", 0);
-    av_dict_set(options, "cpu-used", "8", 0);
     c->bit_rate = 0;
     c->keyint_min = c->gop_size;  // keyframes every gop frames exactly, none in between
   }
