@@ -218,6 +218,24 @@ struct StreamReader {
   }
 };
 
+// A copied VP9 stream's pixel format and colours, where the source's container did not give
+// them (Matroska), from its first picture: MP4 and MOV describe the stream by them (the profile,
+// bit depth and chroma of their codec configuration box), and a file without them cannot be read.
+void TakePictureFormat(AVCodecParameters* par, const MediaInfo& info) {
+  if (par->codec_id != AV_CODEC_ID_VP9 || par->format >= 0) return;
+  VideoDecoder decoder(info);
+  QString reason;
+  DecodedFrame first;
+  if (!decoder.Open(reason) || !decoder.FirstFrame(first) || !first.picture) return;
+  const AVFrame* f = first.picture->frame;
+  par->format = f->format;
+  if (par->color_range == AVCOL_RANGE_UNSPECIFIED) par->color_range = f->color_range;
+  if (par->color_primaries == AVCOL_PRI_UNSPECIFIED) par->color_primaries = f->color_primaries;
+  if (par->color_trc == AVCOL_TRC_UNSPECIFIED) par->color_trc = f->color_trc;
+  if (par->color_space == AVCOL_SPC_UNSPECIFIED) par->color_space = f->colorspace;
+  if (par->chroma_location == AVCHROMA_LOC_UNSPECIFIED) par->chroma_location = f->chroma_location;
+}
+
 // Where the copied sound begins, for the codecs whose decoder needs packets before the first
 // sample it is to play. Opus: the packet that holds the section's first sample, with the
 // pre-roll before it that the decoder needs to settle, and the samples before the section
@@ -620,6 +638,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   if (!vs) return fail("Out of memory.");
   if (plan.wholeReencode) avcodec_parameters_from_context(vs->codecpar, head.Codec());
   else avcodec_parameters_copy(vs->codecpar, vpar);
+  if (!plan.wholeReencode) TakePictureFormat(vs->codecpar, info);
   vs->codecpar->codec_tag = 0;
   vs->time_base = AVRational{info.fpsDen, info.fpsNum};
   vs->avg_frame_rate = AVRational{info.fpsNum, info.fpsDen};

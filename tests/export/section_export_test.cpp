@@ -270,6 +270,8 @@ constexpr ExportCase kCases[] = {
     {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "webm", Join::kGroups, true},
     {{"vp9_vorbis.webm", "webm", "vp9", 0, false, "libvorbis"}, "webm", Join::kGroups},
     {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "mkv", Join::kGroups, true},
+    // MP4 keeps the pre-skip but stores no end padding: the sound ends within its last frame.
+    {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "mp4", Join::kGroups},
     // MPEG-2 with closed groups: copied groups joined to encoded ends.
     {{"mpeg2_cgop.mpg", "mpeg", "mpeg2video", 2, true}, "mpg", Join::kGroups},
     {{"mpeg2_cgop_ac3.ts", "ts", "mpeg2video", 2, true, "ac3"}, "ts", Join::kGroups},
