@@ -82,6 +82,12 @@ const AVCodec* EncoderFor(AVCodecID id) {
   return c ? c : avcodec_find_encoder(id);
 }
 
+// A codec whose keyframes carry everything a decoder needs (VP9: a keyframe sets the size,
+// profile, bit depth, colours and refreshes every reference), so that copied groups and encoded
+// ends follow each other as they are. The ends are encoded in the pixel format and colours of the
+// source's pictures, from which VP9's profile and bit depth follow.
+bool JoinsAtKeyframes(const AVCodecParameters* par) { return par->codec_id == AV_CODEC_ID_VP9; }
+
 bool TakesPixelFormat(const AVCodec* codec, int format) {
   if (!codec->pix_fmts) return true;
   for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
@@ -172,6 +178,37 @@ bool SamePacket(const AVPacket* p, const PacketInfo& key) {
   return key.pts != kNoTimestamp && p->pts == key.pts;
 }
 
+// Finds the first copied packet among those read after the seek to it. A packet that has a
+// byte position of its own is known by it. One without (an MPEG program stream's picture that
+// starts inside a PES packet, whose timestamps the demuxer guesses differently after a seek, and
+// which the parser may split from its neighbours differently too) is the first keyframe after
+// the nearest packet before it that has a position, where the byte seek lands.
+class FirstCopiedPacket {
+ public:
+  FirstCopiedPacket() = default;
+  FirstCopiedPacket(const FrameIndex& index, int packet, bool byteSeek) : key_(index.Packet(packet)) {
+    if (!byteSeek || key_.pos >= 0 || !key_.key) return;
+    for (int i = packet - 1; i >= 0; --i)
+      if (index.Packet(i).pos >= 0) {
+        anchorPos_ = index.Packet(i).pos;
+        for (int k = i; k <= packet; ++k) keys_ += index.Packet(k).key ? 1 : 0;
+        return;
+      }
+  }
+  // Whether `p`, the next packet read, is the one.
+  bool Found(const AVPacket* p) {
+    if (anchorPos_ < 0) return SamePacket(p, key_);
+    if (!counting_) counting_ = p->pos >= anchorPos_;
+    return counting_ && (p->flags & AV_PKT_FLAG_KEY) && --keys_ == 0;
+  }
+
+ private:
+  PacketInfo key_;
+  int64_t anchorPos_ = -1;  // the byte position of the nearest packet before that has one
+  int keys_ = 0;            // keyframes from that one to the first copied, both counted
+  bool counting_ = false;   // that one was read
+};
+
 // A reader of one stream of the source.
 struct StreamReader {
   InputFile input;
@@ -196,6 +233,136 @@ struct StreamReader {
     }
   }
 };
+
+// A copied VP9 stream's pixel format and colours, where the source's container did not give
+// them (Matroska), from its first picture: MP4 and MOV describe the stream by them (the profile,
+// bit depth and chroma of their codec configuration box), and a file without them cannot be read.
+void TakePictureFormat(AVCodecParameters* par, const MediaInfo& info) {
+  if (par->codec_id != AV_CODEC_ID_VP9 || par->format >= 0) return;
+  VideoDecoder decoder(info);
+  QString reason;
+  DecodedFrame first;
+  if (!decoder.Open(reason) || !decoder.FirstFrame(first) || !first.picture) return;
+  const AVFrame* f = first.picture->frame;
+  par->format = f->format;
+  if (par->color_range == AVCOL_RANGE_UNSPECIFIED) par->color_range = f->color_range;
+  if (par->color_primaries == AVCOL_PRI_UNSPECIFIED) par->color_primaries = f->color_primaries;
+  if (par->color_trc == AVCOL_TRC_UNSPECIFIED) par->color_trc = f->color_trc;
+  if (par->color_space == AVCOL_SPC_UNSPECIFIED) par->color_space = f->colorspace;
+  if (par->chroma_location == AVCHROMA_LOC_UNSPECIFIED) par->chroma_location = f->chroma_location;
+}
+
+// Where the copied sound begins, for the codecs whose decoder needs packets before the first
+// sample it is to play. Opus: the packet that holds the section's first sample, with the
+// pre-roll before it that the decoder needs to settle, and the samples before the section
+// dropped by the stream's pre-skip. Vorbis: the first packet that starts within the section,
+// after the one before it, which only primes the decoder (it plays nothing of its own).
+struct SoundLead {
+  bool used = false;      // the codec is one of these
+  int64_t from = 0;       // the first packet copied starts here, the source's sound time
+  int preSkip = -1;       // Opus: samples at 48 kHz dropped from the start (-1: none to set)
+  bool priming = false;   // Vorbis: the first packet copied primes the decoder
+  std::vector<PacketPtr> packets;  // read already: the first ones to copy, in stored order
+  size_t next = 0;                 // the next of them to copy
+  bool failed = false;             // reading them failed
+};
+
+constexpr double kSoundLeadSeconds = 0.2;  // read before the section for the lead's packets
+constexpr int kOpusPreRoll = 3840;         // samples at 48 kHz an Opus decoder needs to settle
+constexpr int kOpusRate = 48000;           // Opus counts its pre-skip and padding at this rate
+
+bool IsOpusHeader(const AVCodecParameters* par) {
+  return par->codec_id == AV_CODEC_ID_OPUS && par->extradata_size >= 19 && std::memcmp(par->extradata, "OpusHead", 8) == 0;
+}
+
+// Reads the sound around `from` (a time of the source's sound clock `time`) from a reader just
+// opened and finds the lead; the reader goes on after the packets it keeps.
+SoundLead FindSoundLead(StreamReader& sound, const AVCodecParameters* par, AVRational time, int64_t from) {
+  SoundLead lead;
+  const bool opus = IsOpusHeader(par);
+  const bool vorbis = par->codec_id == AV_CODEC_ID_VORBIS;
+  if (!opus && !vorbis) return lead;
+  lead.used = true;
+  lead.from = from;
+  const AVRational opusTime{1, kOpusRate};
+  // Never before the stream's first time: a seek there fails and passes over the first packets
+  // (Matroska), so it is sought again at the first time, which the reader knows by then.
+  const AVStream* st = sound.input.get()->streams[sound.stream];
+  int64_t target = from - av_rescale_q(int64_t(kSoundLeadSeconds * 1000), AVRational{1, 1000}, time);
+  if (st->start_time != AV_NOPTS_VALUE) target = std::max(target, st->start_time);
+  if (av_seek_frame(sound.input.get(), sound.stream, target, AVSEEK_FLAG_BACKWARD) < 0 && st->start_time != AV_NOPTS_VALUE)
+    av_seek_frame(sound.input.get(), sound.stream, st->start_time, AVSEEK_FLAG_BACKWARD);
+  std::vector<PacketPtr> before;  // the packets that start before the section's first sample
+  for (;;) {
+    PacketPtr p(av_packet_alloc());
+    if (!p) {
+      lead.failed = true;
+      return lead;
+    }
+    if (!sound.Read(p.get(), lead.failed)) break;
+    if (p->pts == AV_NOPTS_VALUE) continue;
+    if (opus ? p->pts > from : p->pts >= from) {
+      lead.packets.push_back(std::move(p));
+      break;
+    }
+    before.push_back(std::move(p));
+  }
+  // How many of the packets before are copied too.
+  size_t keep = 0;
+  if (opus && !before.empty()) {
+    // The packet that holds the first sample, and the pre-roll before it.
+    const int64_t settle = before.back()->pts - av_rescale_q(kOpusPreRoll, opusTime, time);
+    while (keep < before.size() && before[before.size() - 1 - keep]->pts >= settle) ++keep;
+  } else if (vorbis) {
+    keep = std::min<size_t>(before.size(), 1);
+    lead.priming = keep > 0;
+  }
+  std::vector<PacketPtr> packets;
+  for (size_t k = before.size() - keep; k < before.size(); ++k) packets.push_back(std::move(before[k]));
+  for (PacketPtr& p : lead.packets) packets.push_back(std::move(p));
+  lead.packets = std::move(packets);
+  if (!lead.packets.empty()) lead.from = std::min(from, lead.packets.front()->pts);
+  if (opus) lead.preSkip = int(std::clamp<int64_t>(av_rescale_q(from - lead.from, time, opusTime), 0, 65535));
+  return lead;
+}
+
+// Gives a copied Opus stream the pre-skip of its first packet, in its header and its parameters.
+void SetOpusPreSkip(AVCodecParameters* par, int preSkip) {
+  if (!IsOpusHeader(par) || preSkip < 0) return;
+  par->extradata[10] = uint8_t(preSkip & 0xff);
+  par->extradata[11] = uint8_t(preSkip >> 8);
+  par->initial_padding = preSkip;
+}
+
+// What the muxer is given on top of the Opus packets' times. Matroska stores the pre-skip as the
+// track's codec delay, and a reader takes it off the stored times. The Matroska muxer of FFmpeg
+// 5 (libavformat up to 59.30) stores the times as given and, where the first is negative, moves
+// every stream by that much, the pictures too; later ones add the delay themselves. So for the
+// older ones the packets are given their times plus the delay, which makes the first, starting
+// the pre-skip before the section, zero.
+int64_t OpusStoredShift(const AVOutputFormat* format, int preSkip, AVRational time) {
+  const bool matroska = std::strcmp(format->name, "matroska") == 0 || std::strcmp(format->name, "webm") == 0;
+  if (preSkip <= 0 || !matroska || LIBAVFORMAT_VERSION_INT > AV_VERSION_INT(59, 30, 100)) return 0;
+  return av_rescale_q(preSkip, AVRational{1, kOpusRate}, time);
+}
+
+// Marks the samples of an Opus packet that lie after the section (from `end`, the source's
+// sound clock `time`) to be dropped by the decoder.
+bool DropOpusSamplesAfter(AVPacket* p, AVRational time, int64_t end) {
+  if (p->duration <= 0 || p->pts + p->duration <= end) return true;
+  const int64_t drop = av_rescale_q(p->pts + p->duration - end, time, AVRational{1, kOpusRate});
+  if (drop <= 0) return true;
+  size_t size = 0;
+  uint8_t* side = av_packet_get_side_data(p, AV_PKT_DATA_SKIP_SAMPLES, &size);
+  if (!side || size < 10) {
+    side = av_packet_new_side_data(p, AV_PKT_DATA_SKIP_SAMPLES, 10);
+    if (!side) return false;
+    std::memset(side, 0, 10);
+  }
+  const uint32_t n = uint32_t(std::min<int64_t>(drop, UINT32_MAX));
+  for (int b = 0; b < 4; ++b) side[4 + b] = uint8_t(n >> (8 * b));
+  return true;
+}
 
 }  // namespace
 
@@ -284,7 +451,7 @@ bool SectionExport::Prepare(const MediaInfo& info, int first, int last, const QS
     // The ends carry their own parameter sets in the stream, in the form the source stores them.
     const bool h264 = par->codec_id == AV_CODEC_ID_H264;
     const bool mpeg = par->codec_id == AV_CODEC_ID_MPEG2VIDEO || par->codec_id == AV_CODEC_ID_MPEG1VIDEO;
-    if (!h264 && !mpeg) {
+    if (!h264 && !mpeg && !JoinsAtKeyframes(par)) {
       plan_.wholeReencode = true;
       plan_.reason = QCoreApplication::translate("SectionExport", "%1 の映像はつなぎ合わせられないため").arg(info.videoCodec);
     } else if (h264 && (NalLengthSize(par) > 0) != IsLengthPrefixedMuxer(format)) {
@@ -348,6 +515,9 @@ class PieceEncoder {
       av_dict_set(&options, "crf", "4", 0);
       av_dict_set(&options, "deadline", "realtime", 0);
       av_dict_set(&options, "cpu-used", "8", 0);
+      // Every picture shown as it is coded: no hidden reference pictures, no look-ahead.
+      av_dict_set(&options, "auto-alt-ref", "0", 0);
+      av_dict_set(&options, "lag-in-frames", "0", 0);
       c->bit_rate = 0;
     } else {
       c->flags |= AV_CODEC_FLAG_QSCALE;
@@ -578,6 +748,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   if (!vs) return fail("Out of memory.");
   if (plan.wholeReencode) avcodec_parameters_from_context(vs->codecpar, head.Codec());
   else avcodec_parameters_copy(vs->codecpar, vpar);
+  if (!plan.wholeReencode) TakePictureFormat(vs->codecpar, info);
   vs->codecpar->codec_tag = 0;
   vs->time_base = AVRational{info.fpsDen, info.fpsNum};
   vs->avg_frame_rate = AVRational{info.fpsNum, info.fpsDen};
@@ -587,6 +758,8 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   AVStream* as = nullptr;
   StreamReader sound;
   int64_t soundFrom = 0, soundTo = 0;
+  SoundLead soundLead;
+  int64_t soundShift = 0;      // added to the sound's times as the muxer takes them
   AVRational soundTime{1, 1};  // the source's sound time base
   if (info.HasAudio() && info.audioParameters) {
     if (avformat_query_codec(out->oformat, info.audioParameters->codec_id, FF_COMPLIANCE_NORMAL) == 0)
@@ -618,7 +791,11 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     };
     soundFrom = timeOf(plan.first, 0);
     soundTo = timeOf(plan.last, 1);
-    av_seek_frame(sound.input.get(), info.audioStream, soundFrom, AVSEEK_FLAG_BACKWARD);
+    soundLead = FindSoundLead(sound, info.audioParameters.get(), atb, soundFrom);
+    if (soundLead.used) SetOpusPreSkip(as->codecpar, soundLead.preSkip);
+    soundShift = OpusStoredShift(out->oformat, soundLead.preSkip, atb);
+    if (soundLead.failed) return fail(QCoreApplication::translate("SectionExport", "%1 の音声を読めません。").arg(info.path));
+    if (!soundLead.used) av_seek_frame(sound.input.get(), info.audioStream, soundFrom, AVSEEK_FLAG_BACKWARD);
   }
 
   if (!(out->oformat->flags & AVFMT_NOFILE)) {
@@ -638,6 +815,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
 
   // The copied groups, read as stored.
   StreamReader middle;
+  FirstCopiedPacket firstCopied;
   int middleFrom = 0, middleCount = 0, reorder = 0;
   std::vector<uint8_t> parameterSets;
   const int lengthSize = NalLengthSize(vpar);
@@ -653,6 +831,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     else if (ts != kNoTimestamp)
       av_seek_frame(middle.input.get(), info.videoStream, ts, AVSEEK_FLAG_BACKWARD);
     if (!copyAll && lengthSize > 0) parameterSets = ParameterSetUnits(vpar, lengthSize);
+    firstCopied = FirstCopiedPacket(index, middleFrom, info.byteSeek);
   }
 
   // Video packets in stored order: head, copied groups, tail. Each gets its place in the
@@ -790,7 +969,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
             why = QCoreApplication::translate("SectionExport", "%1 を最後まで読めません。").arg(info.path);
             return failed = true, false;
           }
-          if (middleRead > 0 || SamePacket(vp.get(), index.Packet(middleFrom))) break;
+          if (middleRead > 0 || firstCopied.Found(vp.get())) break;
         }
         const int number = frames[middleFrom + middleRead];
         ++middleRead;
@@ -824,7 +1003,10 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
                               : 0;
   auto nextSound = [&]() -> bool {
     for (;;) {
-      if (!sound.Read(ap.get(), readFailed)) {
+      if (soundLead.next < soundLead.packets.size()) {
+        av_packet_unref(ap.get());
+        av_packet_move_ref(ap.get(), soundLead.packets[soundLead.next++].get());
+      } else if (!sound.Read(ap.get(), readFailed)) {
         if (readFailed) failed = true, why = QCoreApplication::translate("SectionExport", "%1 の音声を読めません。").arg(info.path);
         return false;
       }
@@ -845,12 +1027,19 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
         ap->pts = ap->dts = av_rescale_q(start + cutFront, sampleTime, soundTime);
         ap->duration = av_rescale_q(keep, sampleTime, soundTime);
       } else {
-        if (ap->pts < soundFrom) continue;
+        if (ap->pts < (soundLead.used ? soundLead.from : soundFrom)) continue;
         if (ap->pts >= soundTo) return false;
+        if (soundLead.preSkip >= 0 && !DropOpusSamplesAfter(ap.get(), soundTime, soundTo))
+          return failed = true, why = "Out of memory.", false;
       }
       if (ap->dts == AV_NOPTS_VALUE) ap->dts = ap->pts;
       ap->pts -= soundFrom;
       ap->dts -= soundFrom;
+      // The priming packet takes the time of the first one it plays before, at the earliest the
+      // section's start (it plays nothing itself).
+      if (soundLead.priming && ap->pts < 0) ap->pts = ap->dts = 0;
+      ap->pts += soundShift;
+      ap->dts += soundShift;
       ap->pos = -1;
       return true;
     }

@@ -6,7 +6,9 @@
 // frame rate and colour description. Where the stream cannot be joined that way (no encoder for
 // the codec, groups that reach into their neighbours, a container that cannot carry the encoder's
 // parameter sets in the stream), the whole section is encoded again; the plan says so before the
-// export starts. The sound is copied a sound frame at a time, cut at the pictures' times.
+// export starts. The sound is copied a sound frame at a time, cut at the pictures' times (PCM to
+// the sample; Opus to the sample by its pre-skip and end padding, after the packets its decoder
+// needs to settle; Vorbis after the one packet that primes its decoder).
 //
 // The export reads the file through readers, a decoder and encoders of its own, so it can run on
 // any thread while the movie plays. It writes under a temporary name beside the target and renames

@@ -34,6 +34,8 @@ namespace {
 
 constexpr double kMinPsnr = 45;  // dB, an encoded picture against the source's
 constexpr int kFrames = 60, kGop = 12;
+constexpr double kFps = 25;       // the test movies' frame rate (moviegen's)
+constexpr double kMinSoundSnr = 12;  // dB, the first 10 ms of copied lossy sound against the source's
 
 // A movie decoded from start to end by FFmpeg: each picture's bytes, the sound's extent.
 struct Decoded {
@@ -42,8 +44,24 @@ struct Decoded {
   bool sound = false;
   double soundStart = 0, soundEnd = 0;  // seconds: the first sample's time, the last one's end
   double soundFrame = 0;                // seconds in the longest sound frame
+  std::vector<float> left;              // the first channel's samples, from soundStart on
+  int sampleRate = 0;
   QString error;
 };
+
+// Sample n of a decoded sound frame's first channel, -1..1.
+float FirstChannelSample(const AVFrame* f, int n) {
+  const auto format = AVSampleFormat(f->format);
+  const int step = av_sample_fmt_is_planar(format) ? 1 : f->ch_layout.nb_channels;
+  const uint8_t* data = f->extended_data[0];
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(data)[n * step];
+    case AV_SAMPLE_FMT_DBL: return float(reinterpret_cast<const double*>(data)[n * step]);
+    case AV_SAMPLE_FMT_S16: return reinterpret_cast<const int16_t*>(data)[n * step] / 32768.0f;
+    case AV_SAMPLE_FMT_S32: return float(reinterpret_cast<const int32_t*>(data)[n * step] / 2147483648.0);
+    default: return 0;
+  }
+}
 
 QByteArray PictureBytes(const AVFrame* f) {
   const int size = av_image_get_buffer_size(AVPixelFormat(f->format), f->width, f->height, 1);
@@ -96,6 +114,8 @@ Decoded DecodeAll(const QString& path) {
         d.sound = true;
         d.soundEnd = std::max(d.soundEnd, t + length);
         d.soundFrame = std::max(d.soundFrame, length);
+        d.sampleRate = f->sample_rate;
+        for (int n = 0; n < f->nb_samples; ++n) d.left.push_back(FirstChannelSample(f, n));
       }
       av_frame_unref(f);
     }
@@ -131,12 +151,35 @@ double Psnr(const QByteArray& a, const QByteArray& b) {
   return 10 * std::log10(255.0 * 255.0 / (sum / a.size()));
 }
 
+// How closely the first `count` samples of `out`'s sound follow `source`'s from `from` seconds on
+// (its own clock): the best signal-to-noise ratio in dB with the two lined up to within `slack`
+// seconds either way.
+double SoundFollows(const Decoded& out, const Decoded& source, double from, int count, double slack) {
+  if (out.sampleRate != source.sampleRate || out.sampleRate == 0 || int(out.left.size()) < count) return 0;
+  const int at = int(std::lround((from - source.soundStart) * source.sampleRate));
+  const int range = int(std::lround(slack * source.sampleRate));
+  double best = -std::numeric_limits<double>::infinity();
+  for (int shift = -range; shift <= range; ++shift) {
+    if (at + shift < 0 || at + shift + count > int(source.left.size())) continue;
+    double signal = 0, noise = 0;
+    for (int i = 0; i < count; ++i) {
+      const double want = source.left[size_t(at + shift + i)];
+      signal += want * want;
+      noise += (out.left[size_t(i)] - want) * (out.left[size_t(i)] - want);
+    }
+    best = std::max(best, noise == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(signal / noise));
+  }
+  return best;
+}
+
 // The test movies: made once into the build folder and kept there.
 struct SourceMovie {
   const char* name;       // file name
   const char* container;  // moviegen's container
   const char* codec;
   int bframes;
+  bool closedGop = false;          // every group decodes on its own
+  const char* audioCodec = nullptr;  // the sound's encoder; none: the container's own
 };
 
 QString Movie(const SourceMovie& m) {
@@ -151,6 +194,8 @@ QString Movie(const SourceMovie& m) {
   s.frames = kFrames;
   s.gop = kGop;
   s.bframes = m.bframes;
+  s.closedGop = m.closedGop;
+  if (m.audioCodec) s.audioCodec = QString::fromLatin1(m.audioCodec);
   s.audio = true;
   QString error;
   if (!moviegen::MakeMovie(s, &error)) {
@@ -204,6 +249,7 @@ struct ExportCase {
   SourceMovie movie;
   const char* target;  // the exported file's extension
   Join join;
+  bool soundToTheSample = false;  // the sound is cut exactly (to Matroska's millisecond)
 };
 
 constexpr ExportCase kCases[] = {
@@ -217,6 +263,20 @@ constexpr ExportCase kCases[] = {
     {{"mpeg2_b.mpg", "mpeg", "mpeg2video", 2}, "mpg", Join::kNone},
     {{"mpeg2_b.ts", "ts", "mpeg2video", 2}, "ts", Join::kNone},
     {{"hevc_b.mkv", "mkv", "hevc", 2}, "mkv", Join::kNever},
+    // VP9 as Debian's ffmpeg writes WebM: Opus sound (48 kHz, a codec delay) or Vorbis (its
+    // first packet only primes the decoder).
+    // Opus is cut to the sample: its pre-skip drops what comes before the section, its end
+    // padding what comes after.
+    {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "webm", Join::kGroups, true},
+    {{"vp9_vorbis.webm", "webm", "vp9", 0, false, "libvorbis"}, "webm", Join::kGroups},
+    {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "mkv", Join::kGroups, true},
+    // MP4 keeps the pre-skip but stores no end padding: the sound ends within its last frame.
+    {{"vp9_opus.webm", "webm", "vp9", 0, false, "libopus"}, "mp4", Join::kGroups},
+    // MPEG-2 with closed groups: copied groups joined to encoded ends.
+    {{"mpeg2_cgop.mpg", "mpeg", "mpeg2video", 2, true}, "mpg", Join::kGroups},
+    {{"mpeg2_cgop_ac3.ts", "ts", "mpeg2video", 2, true, "ac3"}, "ts", Join::kGroups},
+    {{"mpeg2_cgop_ac3.mpg", "mpeg", "mpeg2video", 2, true, "ac3"}, "mpg", Join::kGroups},
+    {{"mpeg2_cgop.ts", "ts", "mpeg2video", 2, true}, "ts", Join::kGroups},
 };
 
 class SectionExportTest : public ::testing::TestWithParam<ExportCase> {
@@ -278,6 +338,15 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
     ASSERT_TRUE(out.sound);
     EXPECT_NEAR(out.soundStart, out.videoStart, out.soundFrame + 1e-6);
     EXPECT_NEAR(out.soundEnd, out.videoEnd, out.soundFrame + 1e-6);
+    if (c.soundToTheSample) {
+      EXPECT_NEAR(out.soundStart, out.videoStart, 0.001 + 1e-6);
+      EXPECT_NEAR(out.soundEnd, out.videoEnd, 0.001 + 1e-6);
+      // From its first sample on it is the source's sound at frame A's time: the decoder was
+      // given the packets before it that it needs to settle.
+      const double frameA = original.videoStart + double(s.first) / kFps;
+      EXPECT_GE(SoundFollows(out, original, frameA + out.soundStart - out.videoStart, out.sampleRate / 100, 0.001),
+                kMinSoundSnr);
+    }
 
     // Opened in the player, its frame 0 is the source's frame A and it has B - A + 1 frames.
     dev::MediaInfo info;

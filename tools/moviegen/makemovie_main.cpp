@@ -18,16 +18,18 @@ namespace {
 constexpr const char* kUsage =
     "usage: orbelle-makemovie --out FILE [options]\n"
     "       orbelle-makemovie --verify FILE [--frames N]\n"
-    "  --container avi|mpeg|mp4|mkv|wav   (default avi)\n"
-    "  --codec mjpeg|mpeg4|h264|mpeg2video|mpeg1video|rawvideo   (default mjpeg)\n"
+    "  --container avi|mpeg|mp4|mkv|wav|ts|webm   (default avi)\n"
+    "  --codec mjpeg|mpeg4|h264|hevc|mpeg2video|mpeg1video|rawvideo|vp9   (default mjpeg)\n"
     "  --size WxH          picture size (default 160x120)\n"
     "  --fps N[/D]         frame rate (default 25)\n"
     "  --frames N          video frames (default 50)\n"
     "  --gop N             keyframe interval (default 12)\n"
     "  --bframes N         B-frames between references (default 0)\n"
+    "  --closed-gop        every group decodes without the one before it\n"
     "  --aspect N:D        pixel aspect written in the stream (default 1:1)\n"
     "  --turn DEG          display rotation a player applies: 0, 90, 180 or 270 (default 0)\n"
     "  --audio             add a stereo sound track\n"
+    "  --audio-codec NAME  the sound's encoder (default: the container's own)\n"
     "  --no-video          sound only\n"
     "  --seconds S         sound length of a sound-only file\n"
     "  --rate HZ           sample rate (default 44100)\n"
@@ -81,6 +83,7 @@ const ValueOption kValueOptions[] = {
     {"--verify", [](const QString& v, Options& o) { o.verify = v; return true; }},
     {"--container", [](const QString& v, Options& o) { o.spec.container = v; return true; }},
     {"--codec", [](const QString& v, Options& o) { o.spec.codec = v; return true; }},
+    {"--audio-codec", [](const QString& v, Options& o) { o.spec.audioCodec = v; return true; }},
     {"--size", [](const QString& v, Options& o) { return ParseSize(v, o.spec); }},
     {"--fps", [](const QString& v, Options& o) { return ParseFps(v, o.spec); }},
     {"--frames",
@@ -110,6 +113,7 @@ bool ParseArguments(const QStringList& args, Options& o, QString& error) {
     const QString& a = args[i];
     if (a == "--audio") { o.spec.audio = true; continue; }
     if (a == "--no-video") { o.spec.video = false; continue; }
+    if (a == "--closed-gop") { o.spec.closedGop = true; continue; }
     const ValueOption* option = nullptr;
     for (const auto& v : kValueOptions)
       if (a == QLatin1String(v.name)) option = &v;

@@ -29,6 +29,7 @@ struct ContainerInfo {
 constexpr ContainerInfo kContainers[] = {
     {"avi", "avi", "pcm_s16le"}, {"mpeg", "vob", "mp2"},        {"mp4", "mp4", "aac"},
     {"mkv", "matroska", "aac"},  {"wav", "wav", "pcm_s16le"}, {"ts", "mpegts", "mp2"},
+    {"webm", "webm", "libopus"},
 };
 
 constexpr double kFadeSeconds = 0.05;  // rise and fall of the tone in lossy sound
@@ -143,6 +144,16 @@ void Writer::SetVideoQuality(AVDictionary** options) {
     c->rc_buffer_size = int(std::min<int64_t>(c->bit_rate, 1835008));
   }
   if (spec_.codec.startsWith("mpeg")) av_dict_set(options, "sc_threshold", "1000000000", 0);
+  if (spec_.closedGop) c->flags |= AV_CODEC_FLAG_CLOSED_GOP;
+  // Closed MPEG groups otherwise end early wherever B-frames would reach past them.
+  if (spec_.closedGop && spec_.codec.startsWith("mpeg")) av_dict_set(options, "mpv_flags", "+strict_gop", 0);
+  if (spec_.codec == "vp9") {
+    // As the ffmpeg command writes it by default (good quality, hidden reference pictures and
+    // look-ahead), at a constant quality.
+    av_dict_set(options, "crf", "30", 0);
+    c->bit_rate = 0;
+    c->keyint_min = c->gop_size;  // keyframes every gop frames exactly, none in between
+  }
   if (spec_.codec == "h264") {
     av_dict_set(options, "preset", kX264Preset, 0);
     av_dict_set(options, "crf", kX264Crf, 0);
@@ -158,6 +169,7 @@ void Writer::SetVideoQuality(AVDictionary** options) {
 bool Writer::OpenVideo() {
   const QByteArray name = spec_.codec == "h264"   ? QByteArray("libx264")
                           : spec_.codec == "hevc" ? QByteArray("libx265")
+                          : spec_.codec == "vp9"  ? QByteArray("libvpx-vp9")
                                                   : spec_.codec.toLatin1();
   const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
   if (!codec) return Fail(QStringLiteral("no %1 encoder in this FFmpeg").arg(spec_.codec));
@@ -187,20 +199,28 @@ bool Writer::OpenVideo() {
 }
 
 bool Writer::OpenAudio() {
-  const AVCodec* codec = avcodec_find_encoder_by_name(info_->audioCodec);
-  if (!codec) return Fail(QStringLiteral("no %1 encoder in this FFmpeg").arg(info_->audioCodec));
+  const QByteArray name = spec_.audioCodec.isEmpty() ? QByteArray(info_->audioCodec) : spec_.audioCodec.toLatin1();
+  const AVCodec* codec = avcodec_find_encoder_by_name(name.constData());
+  if (!codec) return Fail(QStringLiteral("no %1 encoder in this FFmpeg").arg(QString::fromLatin1(name)));
   audio_.codec = avcodec_alloc_context3(codec);
   AVCodecContext* c = audio_.codec;
   c->sample_rate = spec_.sampleRate;
+  // Opus runs at 48 kHz and its divisions only; the nearest one it takes.
+  if (codec->supported_samplerates) {
+    int best = codec->supported_samplerates[0];
+    for (const int* r = codec->supported_samplerates; *r; ++r)
+      if (std::abs(*r - spec_.sampleRate) < std::abs(best - spec_.sampleRate)) best = *r;
+    c->sample_rate = best;
+  }
   c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
   av_channel_layout_default(&c->ch_layout, 2);
-  c->time_base = AVRational{1, spec_.sampleRate};
-  if (codec->id == AV_CODEC_ID_MP2) c->bit_rate = 192000;
+  c->time_base = AVRational{1, c->sample_rate};
+  if (codec->id == AV_CODEC_ID_MP2 || codec->id == AV_CODEC_ID_AC3) c->bit_rate = 192000;
   if (codec->id == AV_CODEC_ID_AAC) c->bit_rate = 128000;
   const double seconds = (!spec_.video && spec_.audioSeconds > 0)
                              ? spec_.audioSeconds
                              : double(spec_.frames) * spec_.fpsDen / spec_.fpsNum;
-  audio_.endPts = std::llround(seconds * spec_.sampleRate);
+  audio_.endPts = std::llround(seconds * c->sample_rate);
   return OpenTrack(audio_, nullptr);
 }
 
@@ -280,7 +300,7 @@ bool Writer::WriteVideoFrame() {
 // makes them overshoot (AAC by half again); PCM keeps every sample at full level.
 double Writer::Envelope(int64_t n) const {
   if (variableFrames_) return 1;
-  const double rise = kFadeSeconds * spec_.sampleRate;
+  const double rise = kFadeSeconds * audio_.codec->sample_rate;
   const double edge = std::min<double>(double(n), double(audio_.endPts - 1 - n));
   if (edge >= rise) return 1;
   return 0.5 - 0.5 * std::cos(std::numbers::pi * std::max(0.0, edge) / rise);
@@ -300,7 +320,7 @@ bool Writer::WriteAudioFrame() {
   for (int i = 0; i < f->nb_samples; ++i) {
     const int64_t n = audio_.nextPts + i;
     for (int ch = 0; ch < 2; ++ch) {
-      const double t = double(n) / spec_.sampleRate;
+      const double t = double(n) / audio_.codec->sample_rate;
       const bool sounding =
           n < audio_.endPts && (spec_.beepEvery <= 0 || std::fmod(t, spec_.beepEvery) < spec_.beepLength);
       const double v =

@@ -12,9 +12,9 @@ namespace moviegen {
 struct Spec {
   QString path;                     // output file; the container follows from `container`
   QString container = "avi";        // "avi", "mpeg" (MPEG-2 program stream), "mp4", "mkv", "wav",
-                                    // "ts" (MPEG transport stream)
+                                    // "ts" (MPEG transport stream), "webm"
   QString codec = "mjpeg";          // "mjpeg", "mpeg4", "h264", "hevc", "mpeg2video",
-                                    // "mpeg1video", "rawvideo"
+                                    // "mpeg1video", "rawvideo", "vp9"
   int width = 160;                  // pixels
   int height = 120;                 // pixels
   int fpsNum = 25, fpsDen = 1;      // frame rate
@@ -22,12 +22,17 @@ struct Spec {
   int firstNumber = 0;              // the number the first frame's picture carries
   int gop = 12;                     // keyframe interval, frames
   int bframes = 0;                  // B-frames between references (inter codecs)
+  bool closedGop = false;           // every group decodes without the one before it (the
+                                    // encoder's closed-group flag: MPEG-1/2, H.264)
   int aspectNum = 1, aspectDen = 1;  // pixel aspect (width over height), written in the stream
   int turn = 0;                     // clockwise degrees (0, 90, 180, 270) a player turns the
                                     // pictures by (the MP4/MOV display matrix): they are stored
                                     // turned back, so that they read upright when shown
   bool video = true;                // false: a sound-only file
   bool audio = false;               // add a stereo sound track
+  QString audioCodec;               // the sound's encoder ("mp2", "ac3", "libopus", "libvorbis",
+                                    // ...); empty: the container's own (PCM in AVI and WAV, MP2 in
+                                    // MPEG, AAC in MP4 and MKV, Opus in WebM)
   int sampleRate = 44100;
   double leftHz = 440, rightHz = 660;  // the two channels' tones (they differ)
   double leftAmplitude = 0.5, rightAmplitude = 0.5;
