@@ -39,6 +39,10 @@
         <source>%1 に書き出しました (%2 フレーム)。</source>
         <translation>Exported to %1 (%2 frames).</translation>
     </message>
+    <message>
+        <source>区間を準備しています…</source>
+        <translation>Preparing the section…</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
