@@ -106,6 +106,7 @@ class MovieSession : public mci::Device {
   void OnFocusFrame();
   bool ShowFrame(int frame);
   void Present(FramePtr picture, int frame);
+  void PrepareAhead();  // the windows convert the next pictures ahead
   bool ShowNearest(int frame);
   void CountPresented(double nowMs);  // the picture play has just put on show
   bool ShowNearestCached(int frame, int reach);
