@@ -185,11 +185,24 @@ void MovieSession::Tick() {
   if (mode_ != PlayMode::kPlaying) return presenter_.Stop();
   const double now = NowMs();
   ReleaseHold(now);
+  ScheduleTick(now);
   if (!info_.HasVideo()) return;
   const int picture = PictureFrame(CurrentPosition());
   store_.Advance(picture);
   if (ShowNearest(picture)) CountPresented(now);
   PrepareAhead();  // frames ahead may have arrived since
+}
+
+// The next tick comes as the clock reaches its next frame, so that each picture goes on show
+// within a millisecond of its time rather than anywhere up to a whole tick after it. Frames
+// closer together than a tick, play waiting for its sound and play without pictures tick at
+// the usual interval.
+void MovieSession::ScheduleTick(double nowMs) {
+  const double frameMs = 1.0 / std::abs(clock_.Rate());
+  if (!info_.HasVideo() || clock_.Held() || !(frameMs >= kPresentIntervalMs))
+    return presenter_.Next(kPresentIntervalMs);
+  const double wait = clock_.MsToNextFrame(nowMs);
+  presenter_.Next(std::isfinite(wait) ? std::clamp(int(std::ceil(wait)), 1, int(std::ceil(frameMs))) : kPresentIntervalMs);
 }
 
 // Counts the picture on show if play has moved on to it: the frames it passed over were dropped,

@@ -96,6 +96,7 @@ class MovieSession : public mci::Device {
   void StopPlay(PlayMode mode);
   uint32_t SeekTo(int frame, bool wait);
   void Tick();
+  void ScheduleTick(double nowMs);  // the presenter's next tick, at the clock's next frame
   void ReleaseHold(double nowMs);
   void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
   // The section the device loops over ("set ... loop from A to B"): whether a play from `from`

@@ -18,6 +18,8 @@ class Presenter {
  public:
   explicit Presenter(std::function<void()> tick);
   void Start();
+  // The next tick comes in `ms` (and the ticks after it as often, until the next call).
+  void Next(int ms);
   void Stop();
   bool Active() const { return timer_.isActive(); }
   // Runs `call` on the UI thread later; safe from any thread.
