@@ -18,7 +18,7 @@
 
 namespace dev {
 
-constexpr int kScaledAheadFrames = 4;  // pictures converted ahead of the one on show
+constexpr int kScaledAheadFrames = 2;  // pictures converted ahead of the one on show
 
 class PictureScaler {
  public:
