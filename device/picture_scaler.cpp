@@ -1,5 +1,7 @@
 #include "device/picture_scaler.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 #include "device/frame_image.h"
@@ -15,9 +17,44 @@ PictureScaler::~PictureScaler() {
   if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+
+constexpr size_t kSpareImages = 2;
+
+// An RGB32 image whose pixels are a mapping of their own: letting it go gives the memory back at
+// once. (From the heap, pictures made on this thread and let go on the UI thread leave memory the
+// heap keeps, and the process grows over a play.)
+QImage MappedImage(QSize size) {
+  struct Mapping {
+    void* pixels;
+    size_t bytes;
+  };
+  if (size.isEmpty() || int64_t(size.width()) * size.height() > kMaxImagePixels) return {};
+  const qsizetype line = qsizetype(size.width()) * 4;
+  const size_t bytes = size_t(line) * size_t(size.height());
+  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pixels == MAP_FAILED) return {};
+  auto* mapping = new Mapping{pixels, bytes};
+  return QImage(
+      static_cast<uchar*>(pixels), size.width(), size.height(), line, QImage::Format_RGB32,
+      [](void* info) {
+        auto* m = static_cast<Mapping*>(info);
+        munmap(m->pixels, m->bytes);
+        delete m;
+      },
+      mapping);
+}
+
+}  // namespace
+
 void PictureScaler::Forget() {
   made_.clear();
+  spare_.clear();
   ++generation_;
+}
+
+void PictureScaler::LetGo(Made& made) {
+  if (spare_.size() < kSpareImages && made.image.size() == size_) spare_.push_back(std::move(made.image));
 }
 
 void PictureScaler::SetShape(QSize display, int turn) {
@@ -47,8 +84,10 @@ void PictureScaler::Want(std::vector<FramePtr> pictures) {
     std::lock_guard lock(mutex_);
     if (pictures == wanted_) return;
     wanted_ = std::move(pictures);
-    std::erase_if(made_, [this](const Made& m) {
-      return std::find(wanted_.begin(), wanted_.end(), m.picture) == wanted_.end();
+    std::erase_if(made_, [this](Made& m) {
+      const bool unwanted = std::find(wanted_.begin(), wanted_.end(), m.picture) == wanted_.end();
+      if (unwanted) LetGo(m);
+      return unwanted;
     });
     if (!started_ && !wanted_.empty()) started_ = StartThread(thread_, [this] { Run(); });
   }
@@ -102,8 +141,12 @@ void PictureScaler::Run() {
     const uint64_t generation = generation_;
     const QSize size = size_;
     converter.SetShape(display_, turn_);
+    QImage into;
+    if (!spare_.empty()) into = std::move(spare_.back()), spare_.pop_back();
+    const bool upright = turn_ == 0;
     lock.unlock();
-    QImage image = converter.ToImage(*next, size);
+    if (into.isNull() && upright) into = MappedImage(size);
+    QImage image = converter.ToImage(*next, size, std::move(into));
     lock.lock();
     // Kept only for the shape and size it was made for, and while it is still wanted.
     if (generation != generation_ || Lookup(next) ||

@@ -51,11 +51,13 @@ class PictureScaler {
   void Run();
   const Made* Lookup(const FramePtr& picture) const;  // with mutex_ held
   void Forget();                                      // with mutex_ held
+  void LetGo(Made& made);                             // with mutex_ held: its image may be reused
 
   mutable std::mutex mutex_;
   std::condition_variable work_;
   std::vector<FramePtr> wanted_;
   std::vector<Made> made_;    // at size_ for shape generation_
+  std::vector<QImage> spare_;  // images let go, at size_, to draw the next ones into
   QSize display_, size_;
   int turn_ = 0;
   uint64_t generation_ = 0;   // bumped by every change of shape or size

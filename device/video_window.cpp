@@ -198,6 +198,11 @@ void VideoView::showEvent(QShowEvent* event) {
   WantPictures();
 }
 
+void VideoView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  WantPictures();  // a hidden window lets its converted pictures go
+}
+
 void VideoView::closeEvent(QCloseEvent* event) {
   closed_ = !fullScreen_;
   QWidget::closeEvent(event);  // accepted: the window hides and stays the device's
