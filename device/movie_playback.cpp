@@ -104,7 +104,7 @@ void MovieSession::PrepareAhead() {
   const bool playing = mode_ == PlayMode::kPlaying;
   const int d = playing ? clock_.Direction() : lastDirection_;
   // Fast play passes frames between two ticks: the ones it shows lie that far apart.
-  const double perTick = playing ? std::abs(clock_.Rate()) * kPresentIntervalMs : 0;  // frames per ms
+  const double perTick = playing ? std::abs(clock_.Rate()) * kPresentIntervalMs : 0;  // frames a tick
   const int step = std::max(1, int(perTick));
   std::vector<FramePtr> ahead;
   for (int i = 1; i <= kScaledAheadFrames; ++i)
@@ -184,6 +184,9 @@ void MovieSession::Tick() {
   SettlePlay();
   if (mode_ != PlayMode::kPlaying) return presenter_.Stop();
   const double now = NowMs();
+  // The clock may have reached its end since SettlePlay looked: the end's picture is the stop's
+  // to show, not play's to count.
+  if (!looping_ && clock_.Ended(now)) return Tick();
   ReleaseHold(now);
   ScheduleTick(now);
   if (!info_.HasVideo()) return;
