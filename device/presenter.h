@@ -12,7 +12,9 @@
 
 namespace dev {
 
-constexpr int kPresentIntervalMs = 4;  // how often play picks the frame for the clock
+// How often play looks for the frame for the clock while its frames come faster than this, waits
+// for its sound, or has no pictures; otherwise it ticks as each frame falls due.
+constexpr int kPresentIntervalMs = 4;
 
 class Presenter {
  public:
