@@ -172,9 +172,10 @@ void FrameConverter::SetShape(QSize display, int turn) {
   turn_ = turn;
 }
 
-QImage FrameConverter::Scale(const AVFrame* f, QSize size) {
+QImage FrameConverter::Scale(const AVFrame* f, QSize size, QImage into) {
   if (size.isEmpty() || int64_t(size.width()) * size.height() > kMaxImagePixels) return {};
-  QImage image(size, QImage::Format_RGB32);
+  const bool reuse = into.size() == size && into.format() == QImage::Format_RGB32 && into.isDetached();
+  QImage image = reuse ? std::move(into) : QImage(size, QImage::Format_RGB32);
   if (image.isNull()) return {};  // no memory for it
   uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
   int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
@@ -207,11 +208,13 @@ QImage FrameConverter::Scale(const AVFrame* f, QSize size) {
   return image;
 }
 
-QImage FrameConverter::ToImage(const VideoFrame& picture, QSize size) {
+QImage FrameConverter::ToImage(const VideoFrame& picture, QSize size) { return ToImage(picture, size, QImage()); }
+
+QImage FrameConverter::ToImage(const VideoFrame& picture, QSize size, QImage into) {
   const AVFrame* f = picture.frame;
   if (!f || f->width <= 0 || f->height <= 0) return {};
   if (size.isEmpty()) size = display_.isEmpty() ? Turned(QSize(f->width, f->height), turn_) : display_;
-  QImage image = Scale(f, Turned(size, turn_));
+  QImage image = Scale(f, Turned(size, turn_), turn_ == 0 ? std::move(into) : QImage());
   if (image.isNull() || turn_ == 0) return image;
   return image.transformed(QTransform().rotate(turn_));
 }

@@ -48,9 +48,12 @@ class FrameConverter {
   // The picture upright at `size` (the display size when empty); a null image when it cannot
   // (a size too large to hold, a picture that cannot be converted).
   QImage ToImage(const VideoFrame& picture, QSize size = QSize());
+  // The same, drawn into `into` when it is an upright image of that size that nothing else holds
+  // (so that a stream of pictures reuses a few buffers rather than allocating one each).
+  QImage ToImage(const VideoFrame& picture, QSize size, QImage into);
 
  private:
-  QImage Scale(const AVFrame* f, QSize size);
+  QImage Scale(const AVFrame* f, QSize size, QImage into);
 
   SwsContext* sws_ = nullptr;
   int swsMatrix_ = -1, swsFullRange_ = -1;  // the colour details set on sws_

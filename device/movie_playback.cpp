@@ -92,6 +92,27 @@ void MovieSession::Present(FramePtr picture, int frame) {
   if (factsMode_ != FactsMode::kOff) ShowFacts();
   if (window_) window_->SetFrame(shown_);
   if (fullScreen_) fullScreen_->SetFrame(shown_);
+  PrepareAhead();
+}
+
+// The pictures that come after the one on show, as far as they are decoded (at rest also the
+// one before, for a step back): the windows convert them to their size on a thread of their
+// own meanwhile, so that showing them only copies.
+void MovieSession::PrepareAhead() {
+  const bool showing = (window_ && window_->isVisible()) || (fullScreen_ && fullScreen_->isVisible());
+  if (!showing || shownFrame_ < 0) return;
+  const bool playing = mode_ == PlayMode::kPlaying;
+  const int d = playing ? clock_.Direction() : lastDirection_;
+  // Fast play passes frames between two ticks: the ones it shows lie that far apart.
+  const double perTick = playing ? std::abs(clock_.Rate()) * kPresentIntervalMs : 0;  // frames a tick
+  const int step = std::max(1, int(perTick));
+  std::vector<FramePtr> ahead;
+  for (int i = 1; i <= kScaledAheadFrames; ++i)
+    if (FramePtr f = store_.Find(shownFrame_ + i * step * d)) ahead.push_back(std::move(f));
+  if (!playing)
+    if (FramePtr f = store_.Find(shownFrame_ - d)) ahead.push_back(std::move(f));
+  if (window_) window_->SetAhead(ahead);
+  if (fullScreen_) fullScreen_->SetAhead(std::move(ahead));
 }
 
 // During play: the frame for the clock, else the nearest cached one passed since the last shown.
@@ -163,11 +184,28 @@ void MovieSession::Tick() {
   SettlePlay();
   if (mode_ != PlayMode::kPlaying) return presenter_.Stop();
   const double now = NowMs();
+  // The clock may have reached its end since SettlePlay looked: the end's picture is the stop's
+  // to show, not play's to count.
+  if (!looping_ && clock_.Ended(now)) return Tick();
   ReleaseHold(now);
+  ScheduleTick(now);
   if (!info_.HasVideo()) return;
   const int picture = PictureFrame(CurrentPosition());
   store_.Advance(picture);
   if (ShowNearest(picture)) CountPresented(now);
+  PrepareAhead();  // frames ahead may have arrived since
+}
+
+// The next tick comes as the clock reaches its next frame, so that each picture goes on show
+// within a millisecond of its time rather than anywhere up to a whole tick after it. Frames
+// closer together than a tick, play waiting for its sound and play without pictures tick at
+// the usual interval.
+void MovieSession::ScheduleTick(double nowMs) {
+  const double frameMs = 1.0 / std::abs(clock_.Rate());
+  if (!info_.HasVideo() || clock_.Held() || !(frameMs >= kPresentIntervalMs))
+    return presenter_.Next(kPresentIntervalMs);
+  const double wait = clock_.MsToNextFrame(nowMs);
+  presenter_.Next(std::isfinite(wait) ? std::clamp(int(std::ceil(wait)), 1, int(std::ceil(frameMs))) : kPresentIntervalMs);
 }
 
 // Counts the picture on show if play has moved on to it: the frames it passed over were dropped,

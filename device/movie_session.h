@@ -96,6 +96,7 @@ class MovieSession : public mci::Device {
   void StopPlay(PlayMode mode);
   uint32_t SeekTo(int frame, bool wait);
   void Tick();
+  void ScheduleTick(double nowMs);  // the presenter's next tick, at the clock's next frame
   void ReleaseHold(double nowMs);
   void SettlePlay();  // ends play whose clock has reached its end (before the next tick does)
   // The section the device loops over ("set ... loop from A to B"): whether a play from `from`
@@ -106,6 +107,7 @@ class MovieSession : public mci::Device {
   void OnFocusFrame();
   bool ShowFrame(int frame);
   void Present(FramePtr picture, int frame);
+  void PrepareAhead();  // the windows convert the next pictures ahead
   bool ShowNearest(int frame);
   void CountPresented(double nowMs);  // the picture play has just put on show
   bool ShowNearestCached(int frame, int reach);

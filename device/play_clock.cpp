@@ -48,6 +48,14 @@ int PlayClock::Frame(double nowMs) const {
   return direction_ > 0 ? int(std::floor(p + 1e-9)) : int(std::ceil(p - 1e-9));
 }
 
+double PlayClock::MsToNextFrame(double nowMs) const {
+  if (!running_ || Held() || rate_ == 0) return std::numeric_limits<double>::infinity();
+  const double ahead = std::max(0.0, startMs_ - nowMs);  // a start still to come
+  const double p = from_ + rate_ * std::max(0.0, nowMs - startMs_);
+  const double next = direction_ > 0 ? std::floor(p + 1e-9) + 1 : std::ceil(p - 1e-9) - 1;
+  return ahead + (next - p) / rate_;
+}
+
 bool PlayClock::Ended(double nowMs) const {
   if (!running_) return false;
   const double p = from_ + rate_ * std::max(0.0, nowMs - startMs_);

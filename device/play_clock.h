@@ -39,6 +39,8 @@ class PlayClock {
   // The frame number of the position: the frame shown last in the direction of play.
   int Frame(double nowMs) const;
   bool Ended(double nowMs) const;
+  // How long until the position reaches its next frame (infinite while held or stopped).
+  double MsToNextFrame(double nowMs) const;
 
  private:
   double from_ = 0;      // position at startMs_, frames

@@ -14,8 +14,10 @@ Presenter::Presenter(std::function<void()> tick) {
 }
 
 void Presenter::Start() {
-  if (!timer_.isActive()) timer_.start();
+  if (!timer_.isActive()) timer_.start(kPresentIntervalMs);
 }
+
+void Presenter::Next(int ms) { timer_.start(std::max(ms, 0)); }
 
 void Presenter::Stop() { timer_.stop(); }
 

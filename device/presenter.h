@@ -12,12 +12,16 @@
 
 namespace dev {
 
-constexpr int kPresentIntervalMs = 4;  // how often play picks the frame for the clock
+// How often play looks for the frame for the clock while its frames come faster than this, waits
+// for its sound, or has no pictures; otherwise it ticks as each frame falls due.
+constexpr int kPresentIntervalMs = 4;
 
 class Presenter {
  public:
   explicit Presenter(std::function<void()> tick);
   void Start();
+  // The next tick comes in `ms` (and the ticks after it as often, until the next call).
+  void Next(int ms);
   void Stop();
   bool Active() const { return timer_.isActive(); }
   // Runs `call` on the UI thread later; safe from any thread.

@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace dev {
@@ -86,6 +87,10 @@ int VideoDecoder::OpenCodec(bool threaded) {
     if (!sliced) {
       const int64_t picture = std::max<int64_t>(int64_t(par->width) * par->height * 3 / 2, 1);
       codec_->thread_count = std::min(codec_->thread_count, std::max(2, int(kFramesInFlightBytes / picture)));
+    }
+    if (par->codec_id == AV_CODEC_ID_AV1 || par->codec_id == AV_CODEC_ID_VP9) {
+      const double rate = double(par->width) * par->height * std::max(info_.Fps(), 1.0);
+      codec_->thread_count = std::min(codec_->thread_count, std::max(2, int(std::ceil(rate / kPixelsPerThread))));
     }
   }
   codec_->pkt_timebase = input_.get()->streams[info_.videoStream]->time_base;

@@ -16,6 +16,10 @@ namespace dev {
 
 constexpr int kMaxDecodeThreads = 8;  // decoder threads (frame and slice threading)
 constexpr int64_t kFramesInFlightBytes = 100LL << 20;  // what frame threads may hold between them
+// The AV1 and VP9 decoders keep pictures and working space per thread: they are given the threads
+// their pictures need at their rate, one for every 1080p picture 15 times a second (four for
+// 1080p at 60 fps, the most for 2160p), rather than the most there are.
+constexpr double kPixelsPerThread = 1920.0 * 1080 * 15;
 
 struct DecodedFrame {
   FramePtr picture;

@@ -121,8 +121,41 @@ void VideoView::WholePicture() {
 void VideoView::SetFrame(FramePtr frame) {
   if (frame == frame_) return;
   frame_ = std::move(frame);
+  WantPictures();
   if (isVisible()) update();
   if (onFrame_) onFrame_(frame_);
+}
+
+void VideoView::SetAhead(std::vector<FramePtr> ahead) {
+  if (ahead == ahead_) return;
+  ahead_ = std::move(ahead);
+  WantPictures();
+}
+
+QSize VideoView::DrawnSize() const { return zoom_.Zoomed() ? converter_.Display() : PictureRect().size(); }
+
+// A hidden window wants nothing converted (its first paint converts what it shows).
+void VideoView::WantPictures() {
+  if (!isVisible() || !frame_) return scaler_.Want({});
+  scaler_.SetSize(DrawnSize());
+  std::vector<FramePtr> wanted{frame_};
+  wanted.insert(wanted.end(), ahead_.begin(), ahead_.end());
+  scaler_.Want(std::move(wanted));
+}
+
+QImage VideoView::Picture(QSize size) {
+  scaler_.SetSize(size);
+  QImage image = scaler_.Find(frame_);
+  if (!image.isNull() || scaler_.Failed(frame_)) return image;
+  ++paintConversions_;
+  image = converter_.ToImage(*frame_, size);
+  scaler_.Keep(frame_, image);
+  return image;
+}
+
+void VideoView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  WantPictures();
 }
 
 void VideoView::paintEvent(QPaintEvent*) {
@@ -130,10 +163,10 @@ void VideoView::paintEvent(QPaintEvent*) {
   const QRect target = PictureRect();
   if (zoom_.Zoomed() && frame_) {  // the picture at its own size, drawn zoomed
     painter.fillRect(rect(), Qt::black);
-    DrawZoomed(painter, converter_.ToImage(*frame_), zoom_, target, size());
+    DrawZoomed(painter, Picture(converter_.Display()), zoom_, target, size());
     return DrawFacts(painter, rect().intersected(target), facts_);
   }
-  QImage image = frame_ ? converter_.ToImage(*frame_, target.size()) : QImage();
+  QImage image = frame_ ? Picture(target.size()) : QImage();
   // A window too large to convert for: the picture at its own size, scaled by the painter.
   if (image.isNull() && frame_) image = converter_.ToImage(*frame_);
   if (image.isNull()) return painter.fillRect(rect(), Qt::black);
@@ -162,6 +195,12 @@ void VideoView::mouseMoveEvent(QMouseEvent* event) {
 void VideoView::showEvent(QShowEvent* event) {
   if (fullScreen_) ShowPointer();
   QWidget::showEvent(event);
+  WantPictures();
+}
+
+void VideoView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  WantPictures();  // a hidden window lets its converted pictures go
 }
 
 void VideoView::closeEvent(QCloseEvent* event) {

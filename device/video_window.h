@@ -13,6 +13,7 @@
 
 #include "device/ff_util.h"
 #include "device/frame_image.h"
+#include "device/picture_scaler.h"
 #include "device/picture_view.h"
 
 namespace dev {
@@ -28,10 +29,19 @@ class VideoView : public QWidget {
  public:
   explicit VideoView(bool fullScreen);
   void SetFrame(FramePtr frame);  // repaints with it
+  // The pictures play shows next, the nearest first: converted to the window's size ahead, off
+  // the UI thread, so that painting them only copies.
+  void SetAhead(std::vector<FramePtr> ahead);
+  // Pictures the window had to convert itself as it painted (the converting thread had not made
+  // them at the size painted), since the window was made.
+  int64_t PaintConversions() const { return paintConversions_; }
   // Runs with each new picture the window is given (for tools that follow what it shows).
   void SetOnFrame(std::function<void(const FramePtr&)> onFrame) { onFrame_ = std::move(onFrame); }
   // The pictures' display size and quarter turn.
-  void SetShape(QSize display, int turn) { converter_.SetShape(display, turn); }
+  void SetShape(QSize display, int turn) {
+    converter_.SetShape(display, turn);
+    scaler_.SetShape(display, turn);
+  }
   // Where the picture is drawn inside the window.
   QRect PictureRect() const { return FitInside(size(), converter_.Display()); }
   // The decorations the window manager adds around the inside; asked of the window system
@@ -62,13 +72,23 @@ class VideoView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ShowPointer();
+  // The size the picture is drawn from: the window's picture area, the display size when zoomed.
+  QSize DrawnSize() const;
+  // The frame at `size`: the converting thread's image, else converted here.
+  QImage Picture(QSize size);
+  void WantPictures();
 
   FramePtr frame_;
   FrameConverter converter_;
+  PictureScaler scaler_;
+  std::vector<FramePtr> ahead_;
+  int64_t paintConversions_ = 0;
   std::function<void()> onLeave_;
   std::function<void(const FramePtr&)> onFrame_;
   bool fullScreen_;

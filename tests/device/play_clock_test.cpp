@@ -71,5 +71,38 @@ TEST(PlayClock, AHeldClockWaitsAtItsStartUntilReleased) {
   EXPECT_NEAR(back.Exact(900), 40, 1e-9);
 }
 
+TEST(PlayClock, TheTimeToTheNextFrameIsWhenTheFrameNumberChanges) {
+  struct Case {
+    double from;
+    int direction, speed;
+    double afterMs, wantMs;
+  } cases[] = {
+      {0, 1, 1000, 0, 40},       // 25 fps: a frame every 40 ms
+      {0, 1, 1000, 30, 10},
+      {0, 1, 1000, 40, 40},      // on a frame's time, the one after it
+      {10, 1, 2000, 5, 15},      // twice the speed: every 20 ms
+      {50, -1, 1000, 0, 40},     // backward, from a whole frame to the one before
+      {50, -1, 1000, 25, 15},
+      {10.5, 1, 1000, 0, 20},    // from between two frames
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.direction << " " << c.speed << " " << c.afterMs);
+    PlayClock clock;
+    clock.Start(c.from, c.direction, c.speed, 25.0, c.direction > 0 ? 1000 : 0, 1000.0);
+    const double now = 1000.0 + c.afterMs;
+    const double wait = clock.MsToNextFrame(now);
+    EXPECT_NEAR(wait, c.wantMs, 1e-6);
+    EXPECT_NE(clock.Frame(now + wait + 1e-3), clock.Frame(now)) << "the frame changes then";
+    EXPECT_EQ(clock.Frame(now + wait - 1e-3), clock.Frame(now)) << "and not before";
+  }
+  PlayClock clock;
+  clock.Start(0, 1, 1000, 25.0, 100, 1000.0);
+  EXPECT_NEAR(clock.MsToNextFrame(990.0), 50, 1e-6) << "a start still to come waits for it";
+  clock.Hold();
+  EXPECT_TRUE(std::isinf(clock.MsToNextFrame(1000.0))) << "held: no frame comes";
+  clock.Stop(1000.0);
+  EXPECT_TRUE(std::isinf(clock.MsToNextFrame(1000.0)));
+}
+
 }  // namespace
 }  // namespace dev
