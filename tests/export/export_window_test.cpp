@@ -48,6 +48,13 @@ class ExportWindowTest : public LivePlayerFixture {
     return form2->MnuExport->isEnabled();
   }
   ExportWindow* Window() { return form1 ? form1->findChild<ExportWindow*>() : nullptr; }
+  // The movie still seeks and answers while the export works on its own thread.
+  void ExpectThePlayerSeeks() {
+    QString answer;
+    EXPECT_EQ(mci::mciSendStringA(QStringLiteral("seek MovieFile to 100 wait"), answer), 0u);
+    EXPECT_EQ(mci::mciSendStringA(QStringLiteral("status MovieFile position"), answer), 0u);
+    EXPECT_EQ(answer, QStringLiteral("100"));
+  }
   bool Said(const QString& part) {
     for (const QString& m : dialogs.Messages())
       if (m.contains(part)) return true;
@@ -132,10 +139,7 @@ TEST_F(ExportWindowTest, ProgressWindowCancelsAndThePlayerGoesOn) {
   EXPECT_TRUE(window->FramesLabel.text().endsWith(QStringLiteral("/ 641"))) << window->FramesLabel.text().toStdString();
   EXPECT_TRUE(window->TimeLabel.text().startsWith(QStringLiteral("残り時間 ")));
   // The movie still answers and steps meanwhile.
-  QString answer;
-  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("seek MovieFile to 100 wait"), answer), 0u);
-  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("status MovieFile position"), answer), 0u);
-  EXPECT_EQ(answer, QStringLiteral("100"));
+  ExpectThePlayerSeeks();
   QTest::mouseClick(&window->CancelButton, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return Window() == nullptr; }));
   EXPECT_TRUE(Said(QStringLiteral("取り消しました")));
@@ -160,10 +164,7 @@ TEST_F(ExportWindowTest, PlanningRunsOffTheUiThreadAndCancelDuringItLeavesNoFile
   EXPECT_EQ(window->TimeLabel.text(), QStringLiteral("残り時間 -:--"));
   EXPECT_TRUE(window->CancelButton.isEnabled());
   // The player answers while the export plans.
-  QString answer;
-  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("seek MovieFile to 100 wait"), answer), 0u);
-  EXPECT_EQ(mci::mciSendStringA(QStringLiteral("status MovieFile position"), answer), 0u);
-  EXPECT_EQ(answer, QStringLiteral("100"));
+  ExpectThePlayerSeeks();
   QTest::mouseClick(&window->CancelButton, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return Window() == nullptr; }));
   EXPECT_TRUE(Said(QStringLiteral("取り消しました")));

@@ -428,6 +428,20 @@ TEST(SectionExportPieces, AHeadEncodedInPiecesJoinsExactly) {
   }
 }
 
+// Runs the job, cancelled from another thread as soon as its first frame is done, as the
+// progress window's Cancel does.
+bool RunCancelledOnceStarted(dev::SectionExport& job, QString& error) {
+  dev::ExportProgress progress;
+  std::thread canceller([&] {
+    while (progress.done == 0) std::this_thread::yield();
+    progress.cancel = true;
+  });
+  const bool ok = job.Run(progress, error);
+  progress.done = 1;  // the canceller ends also when the run ended before its first frame
+  canceller.join();
+  return ok;
+}
+
 // Cancelled while the head's pieces are encoded: no file, the threads stopped.
 TEST(SectionExportPieces, CancelWhileThePiecesAreEncodedLeavesNoFile) {
   const QString source = LongGroupsMovie();
@@ -436,15 +450,7 @@ TEST(SectionExportPieces, CancelWhileThePiecesAreEncodedLeavesNoFile) {
   job.SetHeadPieces(3);
   QString error;
   ASSERT_TRUE(job.Prepare(source, 7, 250, dir.filePath("out.mp4"), error)) << error.toStdString();
-  dev::ExportProgress progress;
-  std::thread canceller([&] {
-    while (progress.done == 0) std::this_thread::yield();
-    progress.cancel = true;
-  });
-  const bool ok = job.Run(progress, error);
-  progress.done = 1;
-  canceller.join();
-  EXPECT_FALSE(ok);
+  EXPECT_FALSE(RunCancelledOnceStarted(job, error));
   EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
@@ -490,15 +496,7 @@ TEST(SectionExportFailure, CancelWhileRunningLeavesNoFile) {
   QString error;
   ASSERT_TRUE(job.Prepare(source, 50, 690, dir.filePath("out.mkv"), error));
   ASSERT_EQ(job.Plan().CopiedFrames(), 0);
-  dev::ExportProgress progress;
-  std::thread canceller([&] {
-    while (progress.done == 0) std::this_thread::yield();
-    progress.cancel = true;
-  });
-  const bool ok = job.Run(progress, error);
-  progress.done = 1;
-  canceller.join();
-  EXPECT_FALSE(ok);
+  EXPECT_FALSE(RunCancelledOnceStarted(job, error));
   EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 
