@@ -32,7 +32,14 @@
 //   Showing pictures
 //     frame_image.cpp     where the picture is converted: decoded pictures to Qt images (colour
 //                         matrix and range, HDR, display aspect, rotation)
+//     picture_scaler.cpp  pictures converted to the window's size on a thread of their own, ahead of play
+//     picture_view.cpp    zoom and pan of the window's picture (pixels as blocks from twice the size)
+//     frame_facts.cpp     the frame's facts drawn in the picture's corner (number, timecode, type)
 //     video_window.cpp    the decorated and the full-screen windows
+//
+//   Beyond play
+//     section_export.cpp  a section written as a movie of exactly its frames: whole groups copied,
+//                         the partial ends encoded again, on threads of its own
 #pragma once
 
 #include "mci/interpreter.h"
