@@ -48,6 +48,13 @@ class ExportWindowTest : public LivePlayerFixture {
     return form2->MnuExport->isEnabled();
   }
   ExportWindow* Window() { return form1 ? form1->findChild<ExportWindow*>() : nullptr; }
+  // Chooses the menu item with the save dialog answering `target`; false when the item is disabled.
+  bool StartExport(const QString& target) {
+    dialogs.QueueAnswer(target);
+    if (!MenuEnabled()) return false;
+    form2->MnuExport->trigger();
+    return true;
+  }
   // The movie still seeks and answers while the export works on its own thread.
   void ExpectThePlayerSeeks() {
     QString answer;
@@ -153,9 +160,7 @@ TEST_F(ExportWindowTest, PlanningRunsOffTheUiThreadAndCancelDuringItLeavesNoFile
   Open(MakeOnce("window_long.mp4", 700, 1000));
   Marks(50, 690);
   const QString target = dir.filePath("planned.mp4");
-  dialogs.QueueAnswer(target);
-  ASSERT_TRUE(MenuEnabled());
-  form2->MnuExport->trigger();
+  ASSERT_TRUE(StartExport(target));
   ExportWindow* window = Window();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
@@ -181,9 +186,7 @@ TEST_F(ExportWindowTest, APlanThatFailsNamesTheMovieAndWritesNothing) {
   Marks(5, 40);
   ASSERT_TRUE(QFile::remove(movie));
   const QString target = dir.filePath("out.mp4");
-  dialogs.QueueAnswer(target);
-  ASSERT_TRUE(MenuEnabled());
-  form2->MnuExport->trigger();
+  ASSERT_TRUE(StartExport(target));
   ASSERT_TRUE(WaitFor([&] { return Window() == nullptr; }));
   EXPECT_TRUE(Said(movie));
   EXPECT_FALSE(QFileInfo::exists(target));
@@ -195,9 +198,7 @@ TEST_F(ExportWindowTest, AWholeReencodeIsToldAfterPlanningBeforeWriting) {
   Open(MakeOnce("window_long.mp4", 700, 1000));
   Marks(50, 60);
   const QString target = dir.filePath("whole.ts");
-  dialogs.QueueAnswer(target);
-  ASSERT_TRUE(MenuEnabled());
-  form2->MnuExport->trigger();
+  ASSERT_TRUE(StartExport(target));
   EXPECT_FALSE(Said(QStringLiteral("区間全体を符号化し直します")));  // still planning
   ASSERT_TRUE(WaitFor([&] { return Said(target); })) << (dialogs.Messages().empty() ? std::string() : dialogs.Messages().back().toStdString());
   const std::vector<QString> said = dialogs.Messages();

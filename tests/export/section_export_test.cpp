@@ -151,6 +151,19 @@ double Psnr(const QByteArray& a, const QByteArray& b) {
   return 10 * std::log10(255.0 * 255.0 / (sum / a.size()));
 }
 
+// The exported pictures against the source's from frame `first` on: those of copied frames
+// (`copyFirst`..`copyLast`) bit-identical, the encoded ones within kMinPsnr.
+void ExpectSectionPictures(const Decoded& out, const Decoded& original, int first, int copyFirst, int copyLast) {
+  for (int i = 0; i < int(out.pictures.size()); ++i) {
+    const int frame = first + i;
+    const QByteArray& want = original.pictures[size_t(frame)];
+    if (frame >= copyFirst && frame <= copyLast)
+      EXPECT_EQ(out.pictures[size_t(i)], want) << "copied frame " << frame << " differs";
+    else
+      EXPECT_GE(Psnr(out.pictures[size_t(i)], want), kMinPsnr) << "encoded frame " << frame;
+  }
+}
+
 // How closely the first `count` samples of `out`'s sound follow `source`'s from `from` seconds on
 // (its own clock): the best signal-to-noise ratio in dB with the two lined up to within `slack`
 // seconds either way.
@@ -326,14 +339,7 @@ TEST_P(SectionExportTest, WritesExactlyTheSectionCopyingWholeGroups) {
 
     const Decoded out = DecodeAll(target);
     ASSERT_EQ(int(out.pictures.size()), s.last - s.first + 1) << out.error.toStdString();
-    for (int i = 0; i < int(out.pictures.size()); ++i) {
-      const int frame = s.first + i;
-      const QByteArray& want = original.pictures[size_t(frame)];
-      if (frame >= plan.copyFirst && frame <= plan.copyLast)
-        EXPECT_EQ(out.pictures[size_t(i)], want) << "copied frame " << frame << " differs";
-      else
-        EXPECT_GE(Psnr(out.pictures[size_t(i)], want), kMinPsnr) << "encoded frame " << frame;
-    }
+    ExpectSectionPictures(out, original, s.first, plan.copyFirst, plan.copyLast);
     // The sound starts and ends with the pictures, within one sound frame.
     ASSERT_TRUE(out.sound);
     EXPECT_NEAR(out.soundStart, out.videoStart, out.soundFrame + 1e-6);
@@ -409,14 +415,7 @@ TEST(SectionExportPieces, AHeadEncodedInPiecesJoinsExactly) {
       EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("out.%1").arg(kind)});
       const Decoded out = DecodeAll(target);
       ASSERT_EQ(int(out.pictures.size()), kLast - kFirst + 1) << out.error.toStdString();
-      for (int i = 0; i < int(out.pictures.size()); ++i) {
-        const int frame = kFirst + i;
-        const QByteArray& want = original.pictures[size_t(frame)];
-        if (frame >= 100 && frame <= 199)
-          EXPECT_EQ(out.pictures[size_t(i)], want) << "copied frame " << frame << " differs";
-        else
-          EXPECT_GE(Psnr(out.pictures[size_t(i)], want), kMinPsnr) << "encoded frame " << frame;
-      }
+      ExpectSectionPictures(out, original, kFirst, 100, 199);
       ASSERT_TRUE(out.sound);
       EXPECT_NEAR(out.soundStart, out.videoStart, out.soundFrame + 1e-6);
       EXPECT_NEAR(out.soundEnd, out.videoEnd, out.soundFrame + 1e-6);
