@@ -1069,6 +1069,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     if (video) {
       ++written;
       progress.done = std::min(pictures + piecesDone(), plan.Frames());
+      while (progress.hold && !progress.cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       haveVideo = nextVideo();
     } else {
       haveSound = nextSound();

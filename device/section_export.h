@@ -39,6 +39,9 @@ struct ExportProgress {
   std::atomic<int> done{0};     // pictures written
   std::atomic<int> total{0};    // pictures to write
   std::atomic<bool> cancel{false};
+  // While set, the writing waits after each picture until it is cleared or cancelled: a watcher
+  // that must act while the export is surely still running holds it there.
+  std::atomic<bool> hold{false};
 };
 
 // The file name extensions the export writes, in the order the save dialog lists them.

@@ -37,6 +37,8 @@ class ExportWindow : public QWidget {
   void Start();
   bool Running() const { return worker_.joinable(); }
   bool Planning() const { return stage_ == Stage::kPlanning; }
+  // What the export tells and how it is stopped or held (for a watcher beside this window).
+  dev::ExportProgress& Progress() { return progress_; }
 
   QLabel FileLabel{this};
   QLabel FramesLabel{this};

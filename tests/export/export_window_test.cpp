@@ -137,8 +137,12 @@ TEST_F(ExportWindowTest, ProgressWindowCancelsAndThePlayerGoesOn) {
   dialogs.QueueAnswer(target);
   ASSERT_TRUE(MenuEnabled());  // the menu opens with the item enabled; the click runs it
   form2->MnuExport->trigger();
-  ASSERT_TRUE(WaitFor([&] { return Window() != nullptr && Window()->isVisible(); }));
   ExportWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  // Held after its first picture (the writing starts at a later tick of this thread), so that the
+  // Cancel below surely meets a running export however fast the machine encodes the rest.
+  window->Progress().hold = true;
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("区間の書き出し"));
   EXPECT_EQ(window->CancelButton.text(), QStringLiteral("キャンセル"));
   ASSERT_TRUE(WaitFor([&] { return window->FramesLabel.text().startsWith(QStringLiteral("フレーム ")) &&

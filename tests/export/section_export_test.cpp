@@ -428,9 +428,11 @@ TEST(SectionExportPieces, AHeadEncodedInPiecesJoinsExactly) {
 }
 
 // Runs the job, cancelled from another thread as soon as its first frame is done, as the
-// progress window's Cancel does.
+// progress window's Cancel does. The run is held after that frame, so the cancel surely meets it
+// running however fast the rest would be written.
 bool RunCancelledOnceStarted(dev::SectionExport& job, QString& error) {
   dev::ExportProgress progress;
+  progress.hold = true;
   std::thread canceller([&] {
     while (progress.done == 0) std::this_thread::yield();
     progress.cancel = true;
