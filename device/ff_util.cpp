@@ -8,9 +8,12 @@ extern "C" {
 #include <libavutil/md5.h>
 }
 
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -103,6 +106,13 @@ QString PictureHash(const AVFrame* frame) {
   uint8_t digest[16];
   av_md5_sum(digest, packed.data(), size);
   return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), 16).toHex());
+}
+
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 }  // namespace dev

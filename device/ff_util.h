@@ -43,6 +43,9 @@ bool StartThread(std::thread& thread, Run&& run) {
 }
 QString CodecName(AVCodecID id);
 
+// The processors this process may run on (its affinity, as taskset or a container sets it).
+int UsableProcessors();
+
 // A point in time after which blocking reads give up (through FFmpeg's interrupt callback).
 class Deadline {
  public:

@@ -661,14 +661,6 @@ class Writeback {
   bool stop_ = false;
 };
 
-// Processors this process may run on.
-int UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The head's frames `from`..`to` cut into pieces encoded side by side, each a closed group that
 // starts with a keyframe of its own: one piece a kProcessorsPerHeadPiece processors (the decoders
 // and encoders are threaded themselves), none shorter than kMinHeadPieceFrames; `wanted` pieces

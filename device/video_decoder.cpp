@@ -67,6 +67,25 @@ bool VideoDecoder::Reread() {
   return true;
 }
 
+DecodeThreads DecodeThreadsFor(AVCodecID codec, int width, int height, double fps, int processors) {
+  DecodeThreads t;
+  t.count = std::clamp(processors, 1, kMaxDecodeThreads);
+  // Frame threads hold back the first picture after a seek until each has one. Intra-only codecs
+  // (seeked to every frame) and MPEG-1/2 (light to decode, short groups) use slice threads alone.
+  const AVCodecDescriptor* desc = avcodec_descriptor_get(codec);
+  t.frames = !((desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY)) || codec == AV_CODEC_ID_MPEG1VIDEO ||
+               codec == AV_CODEC_ID_MPEG2VIDEO);
+  if (!t.frames) return t;
+  // Each frame thread holds a picture of its own: their number is bounded by picture size, and by
+  // the pictures' rate.
+  const int64_t picture = std::max<int64_t>(int64_t(width) * height * 3 / 2, 1);
+  t.count = std::min(t.count, std::max(2, int(kFramesInFlightBytes / picture)));
+  const double rate = double(std::max(width, 1)) * std::max(height, 1) * std::max(fps, 1.0);
+  const int least = codec == AV_CODEC_ID_AV1 || codec == AV_CODEC_ID_VP9 ? 2 : kMinFrameThreads;
+  t.count = std::min(t.count, std::max(least, int(std::ceil(rate / kPixelsPerThread))));
+  return t;
+}
+
 int VideoDecoder::OpenCodec(bool threaded) {
   avcodec_free_context(&codec_);
   const AVCodecParameters* par = info_.videoParameters.get();
@@ -75,23 +94,10 @@ int VideoDecoder::OpenCodec(bool threaded) {
   if (const int rc = avcodec_parameters_to_context(codec_, par); rc < 0) return rc;
   codec_->thread_count = 1;
   if (threaded) {
-    codec_->thread_count = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxDecodeThreads);
-    // Frame threads hold back the first picture after a seek until each has one. Intra-only
-    // codecs (seeked to every frame) and MPEG-1/2 (light to decode, short groups) use slice
-    // threads alone.
-    const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
-    const bool sliced = (desc && (desc->props & AV_CODEC_PROP_INTRA_ONLY)) ||
-                        par->codec_id == AV_CODEC_ID_MPEG1VIDEO || par->codec_id == AV_CODEC_ID_MPEG2VIDEO;
-    codec_->thread_type = sliced ? FF_THREAD_SLICE : FF_THREAD_FRAME | FF_THREAD_SLICE;
-    // Each frame thread holds a picture of its own: their number is bounded by picture size.
-    if (!sliced) {
-      const int64_t picture = std::max<int64_t>(int64_t(par->width) * par->height * 3 / 2, 1);
-      codec_->thread_count = std::min(codec_->thread_count, std::max(2, int(kFramesInFlightBytes / picture)));
-    }
-    if (par->codec_id == AV_CODEC_ID_AV1 || par->codec_id == AV_CODEC_ID_VP9) {
-      const double rate = double(par->width) * par->height * std::max(info_.Fps(), 1.0);
-      codec_->thread_count = std::min(codec_->thread_count, std::max(2, int(std::ceil(rate / kPixelsPerThread))));
-    }
+    const DecodeThreads threads =
+        DecodeThreadsFor(par->codec_id, par->width, par->height, info_.Fps(), UsableProcessors());
+    codec_->thread_count = threads.count;
+    codec_->thread_type = threads.frames ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
   }
   codec_->pkt_timebase = input_.get()->streams[info_.videoStream]->time_base;
   return avcodec_open2(codec_, decoder_, nullptr);

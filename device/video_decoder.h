@@ -16,10 +16,22 @@ namespace dev {
 
 constexpr int kMaxDecodeThreads = 8;  // decoder threads (frame and slice threading)
 constexpr int64_t kFramesInFlightBytes = 100LL << 20;  // what frame threads may hold between them
-// The AV1 and VP9 decoders keep pictures and working space per thread: they are given the threads
-// their pictures need at their rate, one for every 1080p picture 15 times a second (four for
-// 1080p at 60 fps, the most for 2160p), rather than the most there are.
+// Every frame thread keeps a picture and working space of its own: a decoder is given the threads
+// its pictures need at their rate, one for every 1080p picture 15 times a second (the most for
+// 2160p), rather than the most there are, and never more than the processors it may run on.
 constexpr double kPixelsPerThread = 1920.0 * 1080 * 15;
+// But no fewer than this many (AV1 and VP9 two): H.264's and HEVC's long groups are decoded from
+// their keyframe on a seek, which the threads make faster (a random seek into 250-frame groups at
+// 720p: 9 ms on eight, 10.5 on six, 13.5 on four).
+constexpr int kMinFrameThreads = 6;
+
+// The threads a decoder is given: how many, and whether frame threads are among them (else slice
+// threads alone).
+struct DecodeThreads {
+  int count = 1;
+  bool frames = false;
+};
+DecodeThreads DecodeThreadsFor(AVCodecID codec, int width, int height, double fps, int processors);
 
 struct DecodedFrame {
   FramePtr picture;
