@@ -18,9 +18,9 @@ constexpr int kBehindWeight = 4;  // a frame behind the focus ranks like one 4 f
 constexpr double kAheadSeconds = 1.0;       // of pictures read ahead for play
 constexpr int kMinAheadFrames = 16;
 constexpr int kIntraBehindFrames = 8;       // behind, where every frame is a keyframe
-constexpr int kPictureBoundFrames = 20;          // frames the size bound holds of any picture
+constexpr int kPictureBoundFrames = 16;          // frames the size bound holds of any picture
 constexpr int64_t kMinCacheBound = 64LL << 20;    // the size bound for pictures up to 1080p
-constexpr int64_t kMaxCacheBound = 256LL << 20;   // and for the largest (2160p holds 20 frames)
+constexpr int64_t kMaxCacheBound = 256LL << 20;   // and for the largest (2160p holds 16 frames)
 
 // The picture-size bound of the cache: kPictureBoundFrames frames, within the two bounds.
 int64_t CacheBoundFor(int64_t frameBytes);

@@ -95,14 +95,14 @@ TEST(CacheBudget, SizedToTheMovieAndBoundedByPictureSize) {
       {vga, 10, 1, (kMinAheadFrames + kIntraBehindFrames) * vga},
       {720 * 480 * 3 / 2, 30, 15, (30 + 15) * 720 * 480 * 3 / 2},  // the group behind
       {hd, 30, 300, kMinCacheBound},                   // a long group: as much as the bound holds
-      {uhd, 30, 300, kPictureBoundFrames * uhd},       // 2160p: 20 frames
+      {uhd, 30, 300, kPictureBoundFrames * uhd},       // 2160p: 16 frames
       {uhd * 2, 30, 300, kMaxCacheBound},              // larger still: at most the upper bound
   };
   for (const auto& c : cases)
     EXPECT_EQ(CacheBudgetFor(c.frameBytes, c.fps, c.longestGroup, CacheBoundFor(c.frameBytes)), c.budget)
         << c.frameBytes << " bytes, " << c.fps << " fps, group " << c.longestGroup;
   EXPECT_EQ(CacheBoundFor(vga), 64 * kMb);
-  EXPECT_EQ(CacheBoundFor(uhd), 20 * uhd);
+  EXPECT_EQ(CacheBoundFor(uhd), 16 * uhd);
 }
 
 }  // namespace
