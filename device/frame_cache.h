@@ -19,7 +19,7 @@ constexpr double kAheadSeconds = 1.0;       // of pictures read ahead for play
 constexpr int kMinAheadFrames = 16;
 constexpr int kIntraBehindFrames = 8;       // behind, where every frame is a keyframe
 constexpr int kPictureBoundFrames = 16;          // frames the size bound holds of any picture
-constexpr int64_t kMinCacheBound = 64LL << 20;    // the size bound for pictures up to 1080p
+constexpr int64_t kMinCacheBound = 56LL << 20;    // the size bound for pictures up to 1080p
 constexpr int64_t kMaxCacheBound = 256LL << 20;   // and for the largest (2160p holds 16 frames)
 
 // The picture-size bound of the cache: kPictureBoundFrames frames, within the two bounds.

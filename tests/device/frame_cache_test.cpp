@@ -101,7 +101,7 @@ TEST(CacheBudget, SizedToTheMovieAndBoundedByPictureSize) {
   for (const auto& c : cases)
     EXPECT_EQ(CacheBudgetFor(c.frameBytes, c.fps, c.longestGroup, CacheBoundFor(c.frameBytes)), c.budget)
         << c.frameBytes << " bytes, " << c.fps << " fps, group " << c.longestGroup;
-  EXPECT_EQ(CacheBoundFor(vga), 64 * kMb);
+  EXPECT_EQ(CacheBoundFor(vga), 56 * kMb);
   EXPECT_EQ(CacheBoundFor(uhd), 16 * uhd);
 }
 
