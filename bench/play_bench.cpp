@@ -514,19 +514,25 @@ QString MeasureLong(const QString& cache, int minutes, const QString& out) {
   QJsonObject last{{"shown", 0}, {"dropped", 0}, {"late", 0}};
   std::vector<double> flashes;
   for (int minute = 1; minute <= minutes; ++minute) {
-    // Read midway between two beeps, so that no beep is cut in two by the recording's end.
-    while (SteadyNowMs() - started < minute * 60000.0 + kLongClipSeconds * 500.0) Wait(500);
+    // The recording is drained once a clip, midway between two beeps (so that no beep is cut in
+    // two by a recording's end): what this process holds of it stays a few MB, the same at every
+    // minute's reading of the memory, which is the player's.
+    std::vector<double> offsets;
+    for (int clip = 1; clip * kLongClipSeconds <= 60; ++clip) {
+      const double at = (minute - 1) * 60000.0 + (clip + 0.5) * kLongClipSeconds * 1000.0;
+      while (SteadyNowMs() - started < at) Wait(250);
+      // Flashes near a recording's end pair with beeps in the next one: they wait for it.
+      for (double f : player.TakeFlashes()) flashes.push_back(f);
+      const devtest::Recording recording = server.Drain();
+      const double recordedUntil = recording.TimeOf(recording.Frames());
+      std::vector<double> mine, later;
+      for (double f : flashes) (f < recordedUntil - kPairMs ? mine : later).push_back(f);
+      flashes = later;
+      for (double o : Offsets(mine, Onsets(recording))) offsets.push_back(o);
+    }
     QString answer;
     error = player.Send("status MovieFile presentation", &answer);
     const QJsonObject now = ParsePresentation(answer);
-    // Flashes near the minute's end pair with beeps in the next recording: they wait for it.
-    for (double f : player.TakeFlashes()) flashes.push_back(f);
-    const devtest::Recording recording = server.Drain();
-    const double recordedUntil = recording.TimeOf(recording.Frames());
-    std::vector<double> mine, later;
-    for (double f : flashes) (f < recordedUntil - kPairMs ? mine : later).push_back(f);
-    flashes = later;
-    const std::vector<double> offsets = Offsets(mine, Onsets(recording));
     const auto delta = [&](const char* k) { return Number(now[k].toDouble() - last[k].toDouble(), 0); };
     text += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 / %9 | %10 | %11 |\n")
                 .arg(minute).arg(delta("shown"), delta("dropped"), delta("late"), Number(Median(offsets)),
