@@ -7,7 +7,6 @@ extern "C" {
 }
 
 #include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
