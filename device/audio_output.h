@@ -1,6 +1,6 @@
 // The sound output: decodes the movie's sound on its own thread, resamples it to stereo floats,
-// changes its tempo with the pitch kept (libavfilter's atempo) and hands it to SDL2. Outside
-// 500..2000 thousandths of normal speed, and in reverse play, it is silent.
+// changes its tempo with the pitch kept (libavfilter's rubberband, else atempo) and hands it to
+// SDL2. Outside 500..2000 thousandths of normal speed, and in reverse play, it is silent.
 //
 // The play clock leads and the sound follows it: each block handed to the sound device is known
 // to be heard a short, fixed time later, and the sound is lined up with the clock there (a late

@@ -205,7 +205,13 @@ TEST_F(PulseTest, PlayAfterAStopKeepsItsSoundWithThePictureWhateverTheRest) {
 
 TEST_F(PulseTest, ThePictureStaysWithTheSoundHeardForTenSeconds) {
   Open(BeepMovie());
-  for (int speed : {1000, 700, 1500}) {
+  // At half speed a frame is 80 ms: the typical beep is held closer there, since a time stretcher
+  // that smears a beep's onset ahead of its place (atempo: 38 to 56 ms) would pass a frame's bound.
+  const struct {
+    int speed;
+    double typicalMs;  // 0: within a frame
+  } rows[] = {{1000, 0}, {700, 0}, {1500, 0}, {500, 30}};
+  for (const auto& [speed, typicalMs] : rows) {
     SCOPED_TRACE(speed);
     const double frameMs = 1000 / (kFps * speed / 1000);
     const double played = PlayAt(speed, 0);
@@ -227,7 +233,7 @@ TEST_F(PulseTest, ThePictureStaysWithTheSoundHeardForTenSeconds) {
     }
     ASSERT_FALSE(offsets.empty());
     std::sort(offsets.begin(), offsets.end());
-    EXPECT_NEAR(offsets[offsets.size() / 2], 0, frameMs) << "the typical beep";
+    EXPECT_NEAR(offsets[offsets.size() / 2], 0, typicalMs > 0 ? typicalMs : frameMs) << "the typical beep";
   }
 }
 
