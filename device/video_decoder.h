@@ -15,10 +15,10 @@ struct AVPacket;
 namespace dev {
 
 constexpr int kMaxDecodeThreads = 8;  // decoder threads (frame and slice threading)
-constexpr int64_t kFramesInFlightBytes = 100LL << 20;  // what frame threads may hold between them
+constexpr int64_t kFramesInFlightBytes = 90LL << 20;  // what frame threads may hold (seven 2160p)
 // Every frame thread keeps a picture and working space of its own: a decoder is given the threads
-// its pictures need at their rate, one for every 1080p picture 15 times a second (the most for
-// 2160p), rather than the most there are, and never more than the processors it may run on.
+// its pictures need at their rate, one for every 1080p picture 15 times a second, rather than the
+// most there are, and never more than the processors it may run on.
 constexpr double kPixelsPerThread = 1920.0 * 1080 * 15;
 // But no fewer than this many (AV1 and VP9 two): H.264's and HEVC's long groups are decoded from
 // their keyframe on a seek, which the threads make faster (a random seek into 250-frame groups at
