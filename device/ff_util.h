@@ -1,5 +1,6 @@
 // Small FFmpeg helpers shared by the device's parts: owned input files, a time limit for blocking
-// reads, error texts, and the decoded frame kept in the cache.
+// reads, error texts, the decoded frame kept in the cache, and threads with the processors they
+// may run on.
 #pragma once
 
 #include <chrono>
