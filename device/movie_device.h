@@ -40,6 +40,7 @@
 //   Beyond play
 //     section_export.cpp  a section written as a movie of exactly its frames: whole groups copied,
 //                         the partial ends encoded again, on threads of its own
+//     export_file.cpp     the file it writes, written on a thread of its own behind the muxer
 #pragma once
 
 #include "mci/interpreter.h"

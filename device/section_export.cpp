@@ -11,12 +11,10 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,6 +22,7 @@ extern "C" {
 #include <QDir>
 #include <QFileInfo>
 
+#include "device/export_file.h"
 #include "device/video_decoder.h"
 
 namespace dev {
@@ -44,9 +43,8 @@ constexpr int kMaxHeadPieces = 4;
 constexpr int kMinHeadPieceFrames = 24;
 // What decoding a picture takes against encoding one again (libx264's fastest settings, 1080p).
 constexpr double kDecodeShare = 0.5;
-// The file written is handed to the disk a this many bytes at a time, looked at this often.
-constexpr int64_t kWritebackBytes = 16ll << 20;
-constexpr int kWritebackPollMs = 10;
+// The threads the copy keeps busy: the one that reads and packs the packets, and the writer's.
+constexpr int kCopyThreads = 2;
 
 
 struct PacketDeleter {
@@ -472,10 +470,12 @@ class PieceEncoder {
       : decoder_(decoder), info_(info), sectionFirst_(sectionFirst) {}
 
   // Starts decoding at `from` and the encoder with the first picture's format and colours.
-  bool Open(int from, int to, bool globalHeader, QString& error) {
+  // `threads`: the encoder's threads, 0 as many as it takes.
+  bool Open(int from, int to, bool globalHeader, int threads, QString& error) {
     from_ = from;
     to_ = to;
     next_ = from;
+    decoder_.SkipUnreferencedBefore(from);  // the pictures before `from` are not encoded
     if (!decoder_.StartGroup(decoder_.Index().GroupOf(from)) || !NextPicture() || pending_.number > to)
       return error = QCoreApplication::translate("SectionExport", "%1 のフレーム %2 を読めません。").arg(info_.path).arg(from), false;
     const AVFrame* picture = pending_.picture->frame;
@@ -500,7 +500,7 @@ class PieceEncoder {
     c->field_order = par->field_order;
     c->max_b_frames = 0;  // pictures come out in the order they go in
     c->gop_size = std::max(1, to - from + 1);
-    c->thread_count = 0;
+    c->thread_count = threads;
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     if (std::strcmp(codec->name, "libx264") == 0) {
@@ -615,51 +615,6 @@ struct TemporaryName {
   }
 };
 
-// The disk writing of what the export has written so far, started a piece at a time on a thread
-// of its own while the export goes on, so that the file's writing to the disk runs beside the
-// copy and the sync before the rename has little left to wait for.
-class Writeback {
- public:
-  ~Writeback() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    if (fd_ >= 0) ::close(fd_);
-  }
-  // Without a thread or the file, nothing is started early (the sync at the end does it all).
-  void Start(const QByteArray& path) {
-    fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd_ >= 0) StartThread(thread_, [this] { Run(); });
-  }
-  // The file holds `bytes` bytes now (some still in the writer's buffer).
-  void Written(int64_t bytes) { written_.store(bytes, std::memory_order_relaxed); }
-
- private:
-  void Run() {
-    int64_t started = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stop_) {
-      wake_.wait_for(lock, std::chrono::milliseconds(kWritebackPollMs));
-      const int64_t written = written_.load(std::memory_order_relaxed);
-      if (stop_ || written - started < kWritebackBytes) continue;
-      lock.unlock();
-      ::sync_file_range(fd_, started, written - started, SYNC_FILE_RANGE_WRITE);
-      started = written;
-      lock.lock();
-    }
-  }
-
-  int fd_ = -1;
-  std::thread thread_;
-  std::atomic<int64_t> written_{0};
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-};
-
 // The head's frames `from`..`to` cut into pieces encoded side by side, each a closed group that
 // starts with a keyframe of its own: one piece a kProcessorsPerHeadPiece processors (the decoders
 // and encoders are threaded themselves), none shorter than kMinHeadPieceFrames; `wanted` pieces
@@ -707,6 +662,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
 
   TemporaryName temp;
   if (!temp.Make(target_)) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  ExportFile file;  // outlives the muxer that writes through it
 
   AVFormatContext* out = nullptr;
   if (avformat_alloc_output_context2(&out, nullptr, nullptr, QFileInfo(target_).fileName().toUtf8().constData()) < 0 || !out)
@@ -714,7 +670,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   struct OutCloser {
     AVFormatContext*& f;
     ~OutCloser() {
-      if (f && f->pb) avio_closep(&f->pb);
+      if (f && f->pb && !(f->flags & AVFMT_FLAG_CUSTOM_IO)) avio_closep(&f->pb);
       avformat_free_context(f);
     }
   } closer{out};
@@ -733,7 +689,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   PieceEncoder head(decoder, info, plan.first), tail(decoder, info, plan.first);
   // Next to copied groups the head is encoded on threads of its own (below).
   const bool headOnThisThread = plan.wholeReencode || plan.CopiedFrames() == 0;
-  if (plan.first <= headLast && headOnThisThread && !head.Open(plan.first, headLast, globalHeader, why)) return fail(why);
+  if (plan.first <= headLast && headOnThisThread && !head.Open(plan.first, headLast, globalHeader, 0, why)) return fail(why);
 
   AVStream* vs = avformat_new_stream(out, nullptr);
   if (!vs) return fail("Out of memory.");
@@ -790,19 +746,13 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   }
 
   if (!(out->oformat->flags & AVFMT_NOFILE)) {
-    // The temporary file was made empty: not truncated again, which on ext4 would make its close
-    // write the whole file out at once, holding the end up.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "truncate", "0", 0);
-    av_dict_set(&options, "protocol_whitelist", kProtocolWhitelist, 0);
-    const QByteArray url = LocalFileUrl(QFile::decodeName(temp.path));
-    const int rc = avio_open2(&out->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &options);
-    av_dict_free(&options);
-    if (rc < 0) return fail(AvErrorText(rc));
+    if (const int rc = file.Open(temp.path); rc < 0) return fail(AvErrorText(rc));
+    out->pb = file.Context();
+    out->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Written out a buffer at a time, not a packet at a time: the file is only read once renamed.
+    out->flush_packets = 0;
   }
   if (const int rc = avformat_write_header(out, nullptr); rc < 0) return fail(AvErrorText(rc));
-  Writeback writeback;
-  if (out->pb) writeback.Start(temp.path);
 
   // The copied groups, read as stored.
   StreamReader middle;
@@ -848,14 +798,14 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
       if (thread.joinable()) thread.join();
     }
   };
-  auto encodeAhead = [&](PieceAhead& ahead, int from, int to) {
-    ahead.started = StartThread(ahead.thread, [&ahead, &info, &plan, &progress, lengthSize, from, to] {
+  auto encodeAhead = [&](PieceAhead& ahead, int from, int to, int threads) {
+    ahead.started = StartThread(ahead.thread, [&ahead, &info, &plan, &progress, lengthSize, from, to, threads] {
       VideoDecoder own(info);
       QString reason;
       if (!own.Open(reason)) return void(ahead.ok = false), void(ahead.why = reason);
       own.UseThreads();
       PieceEncoder piece(own, info, plan.first);
-      if (!piece.Open(from, to, false, reason)) return void(ahead.ok = false), void(ahead.why = reason);
+      if (!piece.Open(from, to, false, threads, reason)) return void(ahead.ok = false), void(ahead.why = reason);
       int count = 0;
       bool broke = false;
       for (;;) {
@@ -879,7 +829,8 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   auto startTail = [&] {
     if (tailAsked) return;
     tailAsked = true;
-    if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last) encodeAhead(tailAhead, tailFirst, plan.last);
+    if (!plan.wholeReencode && plan.CopiedFrames() > 0 && tailFirst <= plan.last)
+      encodeAhead(tailAhead, tailFirst, plan.last, std::max(1, UsableProcessors() - kCopyThreads));
   };
   std::vector<std::unique_ptr<PieceAhead>> headAhead;
   size_t headPiece = 0;  // the head piece whose packets go next
@@ -887,13 +838,13 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     const std::vector<std::pair<int, int>> pieces = HeadPieces(plan.first, headLast, plan.first - index.GroupFirstFrame(index.GroupOf(plan.first)), headPieces_);
     for (size_t k = 0; k < pieces.size() && pieces.size() > 1; ++k) {
       headAhead.push_back(std::make_unique<PieceAhead>());
-      if (!encodeAhead(*headAhead.back(), pieces[k].first, pieces[k].second)) {
+      if (!encodeAhead(*headAhead.back(), pieces[k].first, pieces[k].second, std::max(1, UsableProcessors() / int(pieces.size())))) {
         headAhead.clear();
         break;
       }
     }
     // One piece, or no thread to spare: the head on this thread, as it is copied.
-    if (headAhead.empty() && !head.Open(plan.first, headLast, false, why)) return fail(why);
+    if (headAhead.empty() && !head.Open(plan.first, headLast, false, UsableProcessors(), why)) return fail(why);
   }
   auto piecesDone = [&] {
     int n = tailAhead.pictures;
@@ -936,7 +887,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
         PieceEncoder& piece = stage == kHead ? head : tail;
         if (stage == kTail && !piece.Codec()) {
           if (tailFirst > plan.last) return stage = kDone, false;
-          if (!tail.Open(tailFirst, plan.last, globalHeader, why)) return failed = true, false;
+          if (!tail.Open(tailFirst, plan.last, globalHeader, 0, why)) return failed = true, false;
         }
         if (piece.Next(vp.get(), pictures, failed, why)) {
           av_packet_rescale_ts(vp.get(), piece.Codec()->time_base, AVRational{info.fpsDen, info.fpsNum});
@@ -1056,7 +1007,6 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     }
     if (const int rc = av_interleaved_write_frame(out, p); rc < 0) return fail(AvErrorText(rc));
     if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
-    if (out->pb) writeback.Written(avio_tell(out->pb));
     if (video) {
       ++written;
       progress.done = std::min(pictures + piecesDone(), plan.Frames());
@@ -1071,15 +1021,9 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
   if (written != plan.Frames()) return fail(QCoreApplication::translate("SectionExport", "%1 フレームのうち %2 フレームしか書けませんでした。").arg(plan.Frames()).arg(written));
   if (const int rc = av_write_trailer(out); rc < 0) return fail(AvErrorText(rc));
   if (out->pb && out->pb->error < 0) return fail(AvErrorText(out->pb->error));
-  if (out->pb) {
-    if (const int rc = avio_closep(&out->pb); rc < 0) return fail(AvErrorText(rc));
-  }
   // On the disk before it takes the target's name.
-  if (const int fd = ::open(temp.path.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-    const bool synced = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!synced) return fail(QString::fromLocal8Bit(std::strerror(err)));
+  if (out->pb) {
+    if (const int rc = file.Finish(); rc < 0) return fail(AvErrorText(rc));
   }
   if (::rename(temp.path.constData(), QFile::encodeName(target_).constData()) != 0)
     return fail(QString::fromLocal8Bit(std::strerror(errno)));

@@ -254,6 +254,24 @@ int VideoDecoder::FrameNumberOf(const AVFrame* frame) const {
   return first_ + given_;
 }
 
+void VideoDecoder::SkipUnreferencedBefore(int frame) {
+  // Only where a picture's being unreferenced is all the decoder's skipping goes by: HEVC's
+  // unreferenced pictures of one temporal layer may be referred to by those of a higher one.
+  const AVCodecID id = info_.videoParameters ? info_.videoParameters->codec_id : AV_CODEC_ID_NONE;
+  const bool skips = id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO || id == AV_CODEC_ID_MPEG4;
+  const bool numbered = index_->Stamped() || index_->Order() == Numbering::kTimestampSet;
+  skipBefore_ = skips && numbered ? std::max(frame, 0) : 0;
+  if (codec_ && skipBefore_ == 0) codec_->skip_frame = AVDISCARD_DEFAULT;
+}
+
+// The frame number of packet_, from its stamp or its timestamp; -1 unknown.
+int VideoDecoder::PacketFrame() const {
+  if (packet_->pts == AV_NOPTS_VALUE) return -1;
+  if (index_->Stamped()) return int(packet_->pts);
+  if (index_->Order() == Numbering::kTimestampSet) return index_->FrameOfPts(packet_->pts);
+  return -1;
+}
+
 bool VideoDecoder::Next(DecodedFrame& out) {
   if (group_ < 0 || ended_) return false;
   AVFrame* frame = av_frame_alloc();
@@ -295,6 +313,7 @@ bool VideoDecoder::Next(DecodedFrame& out) {
       if (packetPending_ && (packet_->flags & AV_PKT_FLAG_KEY)) keySent_ = true;
     }
     if (packetPending_) {
+      if (skipBefore_ > 0) codec_->skip_frame = PacketFrame() >= 0 && PacketFrame() < skipBefore_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
       const int sent = avcodec_send_packet(codec_, packet_);
       if (sent == AVERROR(EAGAIN)) continue;  // take pictures out first, send it again
       packetPending_ = false;

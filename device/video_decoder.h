@@ -64,6 +64,10 @@ class VideoDecoder {
   bool FirstFrame(DecodedFrame& out);
   // The next picture in presentation order. False at the end of the stream or on a failure.
   bool Next(DecodedFrame& out);
+  // From now on the pictures before frame `frame` that no later picture is decoded from are left
+  // undecoded (H.264 and MPEG video numbered by timestamps; else nothing changes): for a reader
+  // that starts a group only for its later frames. 0: every picture decoded again.
+  void SkipUnreferencedBefore(int frame);
 
   // Decodes by another index from now on (the whole file's, once read); the next frames come
   // from a StartGroup. The index must outlive its use.
@@ -84,6 +88,7 @@ class VideoDecoder {
   bool StartFromFileStart();  // the reader at the stream's first packet, listed or not
   bool ReadPacket();
   int FrameNumberOf(const AVFrame* frame) const;
+  int PacketFrame() const;
   int IndexPacketOf(const AVPacket* p) const;
   void Stamp(int packet);
 
@@ -105,6 +110,7 @@ class VideoDecoder {
   bool unindexed_ = false;  // decoding the first picture: the index is not to be read
   bool keySent_ = false;    // a keyframe has gone to the decoder since it started
   int cursor_ = -1;         // the index packet read last (stamped numbering)
+  int skipBefore_ = 0;      // unreferenced pictures before this frame are not decoded
 };
 
 }  // namespace dev
