@@ -3,10 +3,11 @@
 // the keyframe before A) and against encoding the whole section again with the settings the
 // export encodes its ends with, in one run. Not a test.
 //
-//   build/orbelle-export-bench [--quick] [--no-reencode] [--runs N] [--cache DIR]
+//   build/orbelle-export-bench [--quick] [--no-reencode] [--runs N] [--cold] [--cache DIR]
 //
 // --runs N times the export and the stream copy N times each, one after the other, and gives each
-// run and the medians.
+// run and the medians. --cold lets the system forget the movie's pages before each of them (as
+// root), so that both read it from the disk.
 //
 // The movie is made once by the ffmpeg command (a moving test picture and a tone) and kept in
 // $XDG_CACHE_HOME/orbelle-bench: 11 minutes; --quick: a 1-minute section of a 2-minute movie.
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,6 +44,15 @@ double TimeFfmpeg(const QStringList& args) {
   return Seconds(start);
 }
 
+// Writes what is in memory to the disk and, with `forget`, lets the system drop the files' pages
+// it keeps (/proc/sys/vm/drop_caches); false when it may not.
+bool Settle(bool forget) {
+  ::sync();
+  if (!forget) return true;
+  QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+  return drop.open(QIODevice::WriteOnly) && drop.write("3\n") == 2;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -56,6 +67,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   const bool quick = args.contains(QStringLiteral("--quick"));
   const bool reencode = !args.contains(QStringLiteral("--no-reencode"));
+  const bool cold = args.contains(QStringLiteral("--cold"));
   int runs = 1;
   if (const int at = int(args.indexOf(QStringLiteral("--runs"))); at > 0 && at + 1 < args.size()) runs = std::max(1, args[at + 1].toInt());
   QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/orbelle-bench";
@@ -102,14 +114,18 @@ int main(int argc, char** argv) {
     QFile::remove(out.filePath("orbelle.mp4"));
     QFile::remove(out.filePath("copy.mp4"));
     dev::ExportProgress progress;
-    ::sync();  // what the last one wrote is on the disk before the next starts
+    // What the last one wrote is on the disk before the next starts.
+    if (!Settle(cold)) {
+      std::fprintf(stderr, "--cold: cannot write /proc/sys/vm/drop_caches (run it as root)\n");
+      return 1;
+    }
     start = std::chrono::steady_clock::now();
     if (!job.Run(progress, error)) {
       std::fprintf(stderr, "%s\n", error.toUtf8().constData());
       return 1;
     }
     exports.push_back(Seconds(start));
-    ::sync();
+    Settle(cold);
     copies.push_back(TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c", "copy", out.filePath("copy.mp4")}));
     ratios.push_back(copies.back() > 0 ? exports.back() / copies.back() : -1);
   }
@@ -117,8 +133,9 @@ int main(int argc, char** argv) {
   const double whole = !reencode ? -1 : TimeFfmpeg({"-ss", from, "-to", to, "-i", movie, "-c:v", "libx264", "-preset", "ultrafast",
                                    "-crf", "10", "-bf", "0", "-c:a", "copy", out.filePath("whole.mp4")});
 
-  std::printf("\n1920x1080 %d fps H.264 MP4, GOP %d, B-frames, AAC; section %d-%d (%d frames, %.0f s)\n\n",
-              kFps, kGop, first, last, sectionFrames, double(sectionFrames) / kFps);
+  std::printf("\n1920x1080 %d fps H.264 MP4, GOP %d, B-frames, AAC; section %d-%d (%d frames, %.0f s)%s\n\n",
+              kFps, kGop, first, last, sectionFrames, double(sectionFrames) / kFps,
+              cold ? "; the movie read from the disk each time" : "");
   if (runs > 1) {
     std::printf("| run | orbelle export | ffmpeg -ss -to -c copy | export / copy |\n|---|---|---|---|\n");
     for (int run = 0; run < runs; ++run)

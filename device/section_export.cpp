@@ -43,6 +43,8 @@ constexpr int kMaxHeadPieces = 4;
 constexpr int kMinHeadPieceFrames = 24;
 // What decoding a picture takes against encoding one again (libx264's fastest settings, 1080p).
 constexpr double kDecodeShare = 0.5;
+// The copied groups' bytes asked of the disk before they are read, at most, this much at a time.
+constexpr int64_t kReadAheadBytes = 512ll << 20, kReadAheadStep = 8ll << 20;
 // The threads the copy keeps busy: the one that reads and packs the packets, and the writer's.
 constexpr int kCopyThreads = 2;
 
@@ -774,6 +776,29 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     if (!copyAll && lengthSize > 0) parameterSets = ParameterSetUnits(vpar, lengthSize);
     firstCopied = FirstCopiedPacket(index, middleFrom, info.byteSeek);
   }
+  // The copied groups' first bytes are asked of the disk at once, to be read while the head is
+  // encoded; the reading on goes as it always does.
+  struct ReadAhead {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    ~ReadAhead() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+  } readAhead;
+  if (plan.CopiedFrames() && index.SeekPosition(middleFrom) >= 0) {
+    const int64_t from = index.SeekPosition(middleFrom);
+    const int after = middleFrom + middleCount;
+    const int64_t to = after < index.FrameCount() && index.SeekPosition(after) > from ? index.SeekPosition(after) : INT64_MAX;
+    StartThread(readAhead.thread, [&stop = readAhead.stop, path = QFile::encodeName(info.path), from, to] {
+      const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      const int64_t end = std::min(to, from + kReadAheadBytes);
+      for (int64_t at = from; at < end && !stop; at += kReadAheadStep)
+        ::posix_fadvise(fd, at, std::min(kReadAheadStep, end - at), POSIX_FADV_WILLNEED);
+      ::close(fd);
+    });
+  }
 
   // Video packets in stored order: head, copied groups, tail. Each gets its place in the
   // section as presentation time and its place in stored order, less the copied groups'
@@ -798,14 +823,15 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
       if (thread.joinable()) thread.join();
     }
   };
-  auto encodeAhead = [&](PieceAhead& ahead, int from, int to, int threads) {
-    ahead.started = StartThread(ahead.thread, [&ahead, &info, &plan, &progress, lengthSize, from, to, threads] {
+  // `processors`: those its decoder and encoder may take, the others' share beside it.
+  auto encodeAhead = [&](PieceAhead& ahead, int from, int to, int processors) {
+    ahead.started = StartThread(ahead.thread, [&ahead, &info, &plan, &progress, lengthSize, from, to, processors] {
       VideoDecoder own(info);
       QString reason;
       if (!own.Open(reason)) return void(ahead.ok = false), void(ahead.why = reason);
-      own.UseThreads();
+      own.UseThreads(processors);
       PieceEncoder piece(own, info, plan.first);
-      if (!piece.Open(from, to, false, threads, reason)) return void(ahead.ok = false), void(ahead.why = reason);
+      if (!piece.Open(from, to, false, processors, reason)) return void(ahead.ok = false), void(ahead.why = reason);
       int count = 0;
       bool broke = false;
       for (;;) {

@@ -94,7 +94,7 @@ int VideoDecoder::OpenCodec(bool threaded) {
   codec_->thread_count = 1;
   if (threaded) {
     const DecodeThreads threads =
-        DecodeThreadsFor(par->codec_id, par->width, par->height, info_.Fps(), UsableProcessors());
+        DecodeThreadsFor(par->codec_id, par->width, par->height, info_.Fps(), processors_ > 0 ? processors_ : UsableProcessors());
     codec_->thread_count = threads.count;
     codec_->thread_type = threads.frames ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
   }
@@ -102,7 +102,8 @@ int VideoDecoder::OpenCodec(bool threaded) {
   return avcodec_open2(codec_, decoder_, nullptr);
 }
 
-bool VideoDecoder::UseThreads() {
+bool VideoDecoder::UseThreads(int processors) {
+  processors_ = processors;
   // Without threads when they cannot start; a decoder that cannot open at all is not kept (every
   // group then fails to start, and its frames fail as the device's error).
   const bool open = OpenCodec(true) >= 0 || OpenCodec(false) >= 0;

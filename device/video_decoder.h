@@ -51,8 +51,9 @@ class VideoDecoder {
   // Restarts the decoder with its threads, for decoding on after the first picture (on the
   // worker's thread, so that starting them does not delay the open). The next frames come from a
   // StartGroup.
-  // False when no decoder could be started.
-  bool UseThreads();
+  // `processors`: those its threads may take, 0 all this process may use (a decoder that shares
+  // them with others beside it takes fewer threads). False when no decoder could be started.
+  bool UseThreads(int processors = 0);
   // Opens the file again, so that what is read next comes from the file and not from the old
   // reader's buffer; the next frames come from a StartGroup. False (the old reader kept) when it
   // cannot be opened.
@@ -111,6 +112,7 @@ class VideoDecoder {
   bool keySent_ = false;    // a keyframe has gone to the decoder since it started
   int cursor_ = -1;         // the index packet read last (stamped numbering)
   int skipBefore_ = 0;      // unreferenced pictures before this frame are not decoded
+  int processors_ = 0;      // those the threads may take (0: all)
 };
 
 }  // namespace dev
