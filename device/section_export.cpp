@@ -777,7 +777,7 @@ bool SectionExport::Run(ExportProgress& progress, QString& error) {
     firstCopied = FirstCopiedPacket(index, middleFrom, info.byteSeek);
   }
   // The copied groups' first bytes are asked of the disk at once, to be read while the head is
-  // encoded; the reading on goes as it always does.
+  // encoded; from there on the system's own read-ahead keeps up with the copy.
   struct ReadAhead {
     std::thread thread;
     std::atomic<bool> stop{false};

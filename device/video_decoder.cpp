@@ -314,7 +314,10 @@ bool VideoDecoder::Next(DecodedFrame& out) {
       if (packetPending_ && (packet_->flags & AV_PKT_FLAG_KEY)) keySent_ = true;
     }
     if (packetPending_) {
-      if (skipBefore_ > 0) codec_->skip_frame = PacketFrame() >= 0 && PacketFrame() < skipBefore_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+      if (skipBefore_ > 0) {
+        const int frame = PacketFrame();
+        codec_->skip_frame = frame >= 0 && frame < skipBefore_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+      }
       const int sent = avcodec_send_packet(codec_, packet_);
       if (sent == AVERROR(EAGAIN)) continue;  // take pictures out first, send it again
       packetPending_ = false;
