@@ -11,7 +11,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "device/ff_util.h"
@@ -22,6 +21,17 @@ namespace {
 constexpr int kChunkBytes = 1 << 20;      // the muxer's buffer, and a write of the writer thread
 constexpr int kMostChunks = 16;           // waiting to be written at most (the memory it takes)
 constexpr int64_t kWritebackBytes = 16ll << 20;  // the disk writing is started this much at a time
+
+// Writes all `size` bytes at `offset`; 0, or the errno of the write that failed.
+int WriteAt(int fd, const uint8_t* data, int size, int64_t offset) {
+  for (int done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += int(n);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -86,12 +96,7 @@ int ExportFile::Give(const uint8_t* data, int size) {
     }
   }
   if (!writer_.joinable()) {  // no writer thread: written here and now
-    for (int done = 0; done < size;) {
-      const ssize_t n = ::pwrite(fd_, data + done, size_t(size - done), position_ + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return AVERROR(n < 0 ? errno : EIO);
-      done += int(n);
-    }
+    if (const int err = WriteAt(fd_, data, size, position_)) return AVERROR(err);
   } else {
     if (!buffer) {
       buffer.reset(new (std::nothrow) uint8_t[kChunkBytes]);
@@ -121,16 +126,7 @@ void ExportFile::Run() {
     writing_ = true;
     const bool skip = error_ != 0 || stop_;  // a failed or given-up file is not written on
     lock.unlock();
-    int err = 0;
-    for (int done = 0; !skip && done < chunk.size;) {
-      const ssize_t n = ::pwrite(fd_, chunk.data.get() + done, size_t(chunk.size - done), chunk.offset + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        err = n < 0 ? errno : EIO;
-        break;
-      }
-      done += int(n);
-    }
+    const int err = skip ? 0 : WriteAt(fd_, chunk.data.get(), chunk.size, chunk.offset);
     // The disk writing of what lies written behind, a piece at a time.
     if (!err && chunk.offset + chunk.size > written_) written_ = chunk.offset + chunk.size;
     if (!err && written_ - started_ >= kWritebackBytes) {

@@ -85,7 +85,7 @@ DecodeThreads DecodeThreadsFor(AVCodecID codec, int width, int height, double fp
   return t;
 }
 
-int VideoDecoder::OpenCodec(bool threaded) {
+int VideoDecoder::OpenCodec(bool threaded, int processors) {
   avcodec_free_context(&codec_);
   const AVCodecParameters* par = info_.videoParameters.get();
   codec_ = avcodec_alloc_context3(decoder_);
@@ -94,7 +94,7 @@ int VideoDecoder::OpenCodec(bool threaded) {
   codec_->thread_count = 1;
   if (threaded) {
     const DecodeThreads threads =
-        DecodeThreadsFor(par->codec_id, par->width, par->height, info_.Fps(), processors_ > 0 ? processors_ : UsableProcessors());
+        DecodeThreadsFor(par->codec_id, par->width, par->height, info_.Fps(), processors > 0 ? processors : UsableProcessors());
     codec_->thread_count = threads.count;
     codec_->thread_type = threads.frames ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
   }
@@ -103,10 +103,9 @@ int VideoDecoder::OpenCodec(bool threaded) {
 }
 
 bool VideoDecoder::UseThreads(int processors) {
-  processors_ = processors;
   // Without threads when they cannot start; a decoder that cannot open at all is not kept (every
   // group then fails to start, and its frames fail as the device's error).
-  const bool open = OpenCodec(true) >= 0 || OpenCodec(false) >= 0;
+  const bool open = OpenCodec(true, processors) >= 0 || OpenCodec(false) >= 0;
   if (!open) avcodec_free_context(&codec_);
   // A fresh decoder has seen nothing: the next frames come from a StartGroup.
   group_ = -1;

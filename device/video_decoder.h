@@ -96,7 +96,8 @@ class VideoDecoder {
   const MediaInfo& info_;
   const FrameIndex* index_;  // info_.index, or the whole file's when that came later
   InputFile input_;
-  int OpenCodec(bool threaded);  // (re)opens codec_; an FFmpeg error code
+  // (Re)opens codec_, threaded on `processors` (0: all); an FFmpeg error code.
+  int OpenCodec(bool threaded, int processors = 0);
 
   const AVCodec* decoder_ = nullptr;
   AVCodecContext* codec_ = nullptr;
@@ -112,7 +113,6 @@ class VideoDecoder {
   bool keySent_ = false;    // a keyframe has gone to the decoder since it started
   int cursor_ = -1;         // the index packet read last (stamped numbering)
   int skipBefore_ = 0;      // unreferenced pictures before this frame are not decoded
-  int processors_ = 0;      // those the threads may take (0: all)
 };
 
 }  // namespace dev
